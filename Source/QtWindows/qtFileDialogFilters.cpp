@@ -29,7 +29,6 @@ SaveDialogFilters saveDialogFilters(const String& startPath, const StringArray& 
         result.filterText.append(filter);
         if (i == 0 || extension.equals(defaultExtension))
             result.selectedFilter = filter;
-        result.filters.append(filter);
         result.extensions.append(extension);
     }
     return result;
@@ -44,8 +43,11 @@ String withChosenExtension(const String& name, const String& chosenFilter, const
     for (int k = 0; k < filters.extensions.count; ++k)
         if (!typed.isEmpty() && typed.equalsIgnoreCase(filters.extensions.items[k].c_str()))
             return name;
-    for (int k = 0; k < filters.filters.count; ++k)
-        if (filters.filters.items[k].equals(chosenFilter))
+    // The toolkit hands the chosen filter back as it lists it, blanks
+    // simplified (" (*.png)" comes back as "(*.png)"): a filter is known by
+    // the pattern it ends with.
+    for (int k = 0; k < filters.extensions.count; ++k)
+        if (chosenFilter.endsWithIgnoreCase(String("(*.").concat(filters.extensions.items[k]).concat(")").c_str()))
             return name.concat(".").concat(filters.extensions.items[k]);
     return name;
 }

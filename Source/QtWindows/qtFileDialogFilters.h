@@ -15,8 +15,7 @@ struct SaveDialogFilters {
     // The filter shown first: that of the pair whose extension is the start
     // path's ("vnb" when it has none), else the first pair's.
     String selectedFilter;
-    // "description (*.extension)" and the extension of each pair, in order.
-    StringArray filters;
+    // The extension of each pair, in order.
     StringArray extensions;
 };
 
@@ -25,6 +24,8 @@ SaveDialogFilters saveDialogFilters(const String& startPath, const StringArray& 
 // The chosen name with "." and the chosen filter's extension appended,
 // unless the name already ends with the extension of any listed filter, in
 // any case ("part.OBJ" stays as it is, and "box.3ds" under the first
-// filter too: the typed type wins). An empty (cancelled) name, or a filter
-// not in the list, leaves the name unchanged.
+// filter too: the typed type wins). The chosen filter may come back with
+// its blanks simplified. An empty (cancelled) name, or a filter of no
+// listed extension, leaves the name unchanged. Every save dialog's answer
+// goes through here.
 String withChosenExtension(const String& name, const String& chosenFilter, const SaveDialogFilters& filters);

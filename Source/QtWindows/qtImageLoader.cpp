@@ -125,17 +125,37 @@ bool qtImageLoader::writesExtension(const String& extension) const
     return QImageWriter::supportedImageFormats().contains(QByteArray(extension.c_str()).toLower());
 }
 
-bool qtImageLoader::save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize)
+bool refuseSave(String* reason, const QString& words)
+{
+    if (reason)
+        *reason = stringFromQString(words);
+    return false;
+}
+
+bool abandonSave(QSaveFile& file, const QString& writerWords, String* reason)
+{
+    const QString words = file.error() != QFileDevice::NoError ? file.errorString() : writerWords;
+    file.cancelWriting();
+    return refuseSave(reason, words);
+}
+
+bool commitSave(QSaveFile& file, String* reason)
+{
+    return file.commit() || refuseSave(reason, file.errorString());
+}
+
+bool qtImageLoader::save(
+    String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize, String* reason)
 {
     const String extension = path.extension();
     if (extension.equalsIgnoreCase("tif") || extension.equalsIgnoreCase("tiff"))
-        return saveTiff(path, pixels, width, height, format, byteSize);
+        return saveTiff(path, pixels, width, height, format, byteSize, reason);
 
     if ((format != kImageRGB && format != kImageRGBA) || !pixels || !isValidImageLayout(width, height, format, byteSize))
-        return false;
+        return refuseSave(reason, QString::fromLatin1(kUnsavedLayoutText));
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
     if (image.isNull())
-        return false;
+        return refuseSave(reason, QStringLiteral("There is not enough memory for the picture."));
     const size_t step = static_cast<size_t>(bytesPerPixelOf(format));
     for (size_t row = 0; row < height; ++row) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(height - 1 - row)));
@@ -145,10 +165,9 @@ bool qtImageLoader::save(String path, const unsigned char* pixels, size_t width,
     }
     QSaveFile file(qStringFromString(path));
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!image.save(&file, extension.c_str())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+        return refuseSave(reason, file.errorString());
+    QImageWriter writer(&file, QByteArray(extension.c_str()));
+    if (!writer.write(image))
+        return abandonSave(file, writer.errorString(), reason);
+    return commitSave(file, reason);
 }

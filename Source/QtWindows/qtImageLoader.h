@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class QByteArray;
+class QSaveFile;
+class QString;
 
 // Why a TGA file was refused.
 enum class TgaError {
@@ -48,12 +50,27 @@ public:
     // "tif" and "tiff" (any case) through libtiff; other extensions through
     // the toolkit, which takes RGB (saved opaque) and RGBA. The file is
     // replaced only once it was written whole.
-    bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize) override;
+    bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize,
+        String* reason) override;
     // libtiff's two extensions and those the toolkit has a writer for.
     bool writesExtension(const String& extension) const override;
 
     bool loadTga(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize,
         ImageProblem* problem = nullptr);
     // Deflate-compressed, 8 bits a sample: RGB, RGBA (unassociated alpha) or grey.
-    bool saveTiff(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize);
+    bool saveTiff(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize,
+        String* reason);
 };
+
+// The end of every failed save: sets reason (when given) to the words and
+// answers false.
+bool refuseSave(String* reason, const QString& words);
+// A save the writer could not finish: the file is dropped, and the reason
+// is the disk's when it refused a write, else the writer's words.
+bool abandonSave(QSaveFile& file, const QString& writerWords, String* reason);
+// The written file replaces the target; false with the system's reason
+// when it cannot.
+bool commitSave(QSaveFile& file, String* reason);
+// Why pixels of a layout a writer does not take, or that disagree with
+// their size, were not saved.
+constexpr const char* kUnsavedLayoutText = "The picture's pixels do not fit its size and kind.";

@@ -112,28 +112,25 @@ bool writeImage(TIFF* tiff, const unsigned char* pixels, size_t width, size_t he
 
 } // namespace
 
-bool qtImageLoader::saveTiff(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize)
+bool qtImageLoader::saveTiff(
+    String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize, String* reason)
 {
     uint16_t samples = 0;
     uint16_t photometric = 0;
     if (!pixels || !tiffLayoutOf(format, &samples, &photometric) || !isValidImageLayout(width, height, format, byteSize))
-        return false;
+        return refuseSave(reason, QString::fromLatin1(kUnsavedLayoutText));
     QSaveFile file(qStringFromString(path));
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return refuseSave(reason, file.errorString());
     TIFF* tiff = TIFFClientOpen(path.c_str(), "w", &file, readFrom, writeTo, seekIn, keepOpen, sizeOf, noMapping, noUnmapping);
-    if (!tiff) {
-        file.cancelWriting();
-        return false;
-    }
+    if (!tiff)
+        return abandonSave(file, QStringLiteral("The TIFF writer could not start."), reason);
     bool written = writeImage(tiff, pixels, width, height, format, byteSize);
     // Closing writes the directory; a failure there is a failed save too.
     if (TIFFFlush(tiff) != 1)
         written = false;
     TIFFClose(tiff);
-    if (!written) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (!written)
+        return abandonSave(file, QStringLiteral("The TIFF writer failed."), reason);
+    return commitSave(file, reason);
 }

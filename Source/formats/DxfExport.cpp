@@ -28,6 +28,12 @@ DxfExportOptions::DxfExportOptions(const PrefGroup& group)
 {
 }
 
+String dxfLayerName(const String& objectName)
+{
+    const String layer = singleWordName(objectName);
+    return layer.isEmpty() ? String("0") : layer;
+}
+
 namespace {
 
 class DxfWriting {
@@ -65,9 +71,7 @@ private:
     {
         instance = exportedInstance(entry);
         source = instance ? instance->sourceShape() : &entry;
-        layer = singleWordName(entry.name);
-        if (layer.isEmpty())
-            layer = "0";
+        layer = dxfLayerName(entry.name);
         return source != nullptr;
     }
 

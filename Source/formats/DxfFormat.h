@@ -50,6 +50,11 @@ enum class DxfProblem {
 // The message of a problem, for the user.
 const char* dxfProblemText(DxfProblem problem);
 
+// The layer an object of that name is written on: the name as one word,
+// "0" for an empty one. The reader makes one object of each layer, so
+// objects whose names give one layer come back joined.
+String dxfLayerName(const String& objectName);
+
 // Writes every shape and instance of the scene (only the selected ones when
 // it says so) into the open file, in the options' face mode; with "Export
 // Subdivision Mesh" each shape's shown level is streamed from its level

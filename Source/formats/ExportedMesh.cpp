@@ -56,6 +56,18 @@ ShapeInstance* exportedInstance(Shape& entry)
     return entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
 }
 
+bool hasTexturePairs(const LevelView& view)
+{
+    for (int f = 0; f < view.faceCount(); ++f)
+        if (!view.isDeadFace(f))
+            for (int k = 0; k < view.faceCornerCount(f); ++k) {
+                const Point3D uv = view.cornerUv(f, k);
+                if (uv.x != 0 || uv.y != 0)
+                    return true;
+            }
+    return false;
+}
+
 bool isExportedObject(const Shape& entry, bool selectedOnly)
 {
     const int kind = entry.shapeKind();

@@ -31,6 +31,10 @@ void appendTrianglePlaces(const Face& face, Array<int>& places);
 // The corner at a place; needs 0 <= place < the face's corners, holes included.
 const FaceCorner& cornerAtPlace(const Face& face, int place);
 
+// Whether any live face corner of the level holds a texture pair other
+// than (0, 0), which is what a mesh that was never mapped holds.
+bool hasTexturePairs(const LevelView& view);
+
 // The writers export plain shapes and instances, with selectedOnly only the
 // selected ones; lights and UV proxies never.
 bool isExportedObject(const Shape& entry, bool selectedOnly);

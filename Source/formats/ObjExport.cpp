@@ -35,20 +35,6 @@ Shape* writtenMesh(Shape& entry, const ObjOptions& options, int& level)
     return mesh;
 }
 
-// Whether any face corner of the level holds a texture pair other than (0, 0),
-// which is what a mesh that was never mapped holds.
-bool hasTexturePairs(const LevelView& view)
-{
-    for (int f = 0; f < view.faceCount(); ++f)
-        if (!view.isDeadFace(f))
-            for (int k = 0; k < view.faceCornerCount(f); ++k) {
-                const Point3D uv = view.cornerUv(f, k);
-                if (uv.x != 0 || uv.y != 0)
-                    return true;
-            }
-    return false;
-}
-
 // The numbers of recently met texture pairs, one per slot of a small
 // table indexed by the pair's bits; a new pair takes its slot over. The
 // table grows with the object's corners up to 2^16 slots, so that a scene

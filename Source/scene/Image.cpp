@@ -167,11 +167,35 @@ bool Image::load(const String& path, ImageProblem* problem)
     return true;
 }
 
-bool Image::save(const String& path) const
+namespace {
+
+// Why a picture cannot go to that path before the loader is asked; empty
+// when nothing stands in the way.
+String saveRefusal(const ImageLoader* loader, bool hasPixels, const String& path)
 {
-    if (!registeredLoader || !pixelBytes)
+    if (!loader)
+        return String("No image writer is available.");
+    if (!hasPixels)
+        return String("The picture is empty.");
+    const String extension = path.extension();
+    if (extension.isEmpty())
+        return String("The name has no extension to tell the image type.");
+    if (!loader->writesExtension(extension))
+        return String::format("Images of type .%s cannot be written.", extension.c_str());
+    return String();
+}
+
+} // namespace
+
+bool Image::save(const String& path, String* reason) const
+{
+    const String refusal = saveRefusal(registeredLoader, pixelBytes != nullptr, path);
+    if (!refusal.isEmpty()) {
+        if (reason)
+            *reason = refusal;
         return false;
-    return registeredLoader->save(path, pixelBytes, width, height, format, byteSize);
+    }
+    return registeredLoader->save(path, pixelBytes, width, height, format, byteSize, reason);
 }
 
 bool Image::contains(int x, int y) const

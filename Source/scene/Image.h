@@ -37,8 +37,11 @@ public:
         ImageProblem* problem = nullptr)
         = 0;
     // Answers whether the file was written; a failed save leaves any earlier
-    // file at the path as it was.
-    virtual bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize) = 0;
+    // file at the path as it was and sets reason (when given) to the
+    // system's or the writer's words.
+    virtual bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format,
+        size_t byteSize, String* reason)
+        = 0;
     // Whether save writes files of that extension (without its dot, any
     // case); a loader that does not say writes none.
     virtual bool writesExtension(const String& extension) const;
@@ -87,8 +90,10 @@ public:
     // is refused. Returns false and leaves the image cleared on failure;
     // problem (when given) receives the reason.
     bool load(const String& path, ImageProblem* problem = nullptr);
-    // False without a loader or without pixels, else the loader's answer.
-    bool save(const String& path) const;
+    // False without a loader, without pixels or for a path whose extension
+    // names no type the loader writes, else the loader's answer; reason
+    // (when given) receives why nothing was saved.
+    bool save(const String& path, String* reason = nullptr) const;
 
     // Rows are stored from the bottom up, while UV maps and baked maps count
     // them from the top: every conversion between the two goes through here.

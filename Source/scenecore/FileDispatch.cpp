@@ -99,10 +99,21 @@ bool writeRib(AtomicFile& file, const String&, const ManagerTable& managers, boo
     return exportRib(file, sceneForExport(objectManagerOf(managers), selectedOnly), options, renderViewOf(managers));
 }
 
+// Which parts of a scene a format's files keep under its current options.
+using KeptUnderOptions = unsigned (*)(const ManagerTable& managers);
+
+// The OBJ writer writes texture pairs only while its "Export UVs" is on.
+unsigned objKeepsUnderOptions(const ManagerTable& managers)
+{
+    const ObjOptions options(*applicationManagerOf(managers).preferences().preferenceGroup(ObjOptions::kGroup));
+    return options.exportUvs ? unsigned(kScenePartUvs) : 0u;
+}
+
 // One row per file kind: what the file dialogs call it, its reader and its
 // writer (either may be missing), whether the dialogs offer it, and which
-// parts of a scene its files keep. The dialogs list the offered rows in
-// this order.
+// parts of a scene its files keep, always or under the options of the
+// moment; a reader that joins the objects of one name has the writer's
+// naming beside it. The dialogs list the offered rows in this order.
 struct FormatEntry {
     const char* extension;
     const char* description;
@@ -113,42 +124,46 @@ struct FormatEntry {
     Writer write;
     bool offered;
     unsigned keeps; // ScenePart bits
+    KeptUnderOptions keepsUnderOptions; // null: no more than keeps
+    ObjectNameInFile nameInFile; // null: the reader keeps objects of one name apart
 };
 
 // The model writers write faces with holes as their triangles, a shown
-// level as its cage or its faces, and no UV pins or lights; DXF and FACT
-// write no materials, and DXF names each object's layer by its name, the
-// reader making one object of a layer; the renderers' files keep lights,
-// and RIB a shown level as a creased subdivision surface; STL writes one
-// solid of bare triangles.
+// level as its cage or its faces, and no painted displacement, UV pins or
+// lights; DXF and FACT write no materials, and DXF names each object's
+// layer by its name, the reader making one object of a layer; DXF, STL and
+// RIB write no texture coordinates; the renderers' files keep lights, and
+// RIB a shown level as a creased subdivision surface; STL writes one solid
+// of bare triangles.
 constexpr unsigned kModelParts = kScenePartObjects | kScenePartSharedNames | kScenePartMaterials;
+constexpr unsigned kMappedModelParts = kModelParts | kScenePartUvs;
 constexpr unsigned kDxfParts = kScenePartObjects;
-constexpr unsigned kFactParts = kScenePartObjects | kScenePartSharedNames;
-constexpr unsigned kPovrayParts = kModelParts | kScenePartLights;
-constexpr unsigned kRibParts = kPovrayParts | kScenePartCreases | kScenePartLevels;
+constexpr unsigned kFactParts = kScenePartObjects | kScenePartSharedNames | kScenePartUvs;
+constexpr unsigned kPovrayParts = kMappedModelParts | kScenePartLights;
+constexpr unsigned kRibParts = kModelParts | kScenePartLights | kScenePartCreases | kScenePartLevels;
 constexpr unsigned kStlParts = kScenePartSharedNames; // lost with the objects themselves
 
 const FormatEntry kFormats[] = {
     { "vnb", "Vanto File", readTellingProblem<BinarySceneProblem, readBinarySceneFile, binarySceneProblemText>, true,
-        writeBinaryScene, true, kEveryScenePart },
+        writeBinaryScene, true, kEveryScenePart, nullptr, nullptr },
     { "vna", "Vanto Ascii File", readTellingProblem<TextSceneProblem, readTextSceneFile, textSceneProblemText>, true,
-        writeTextScene, true, kEveryScenePart },
+        writeTextScene, true, kEveryScenePart, nullptr, nullptr },
     { "obj", "Obj File", readModelTellingProblem<ObjOptions, ObjProblem, importObj, objProblemText>, false,
-        writeModel<ObjOptions, exportObj>, true, kModelParts },
+        writeModel<ObjOptions, exportObj>, true, kModelParts, objKeepsUnderOptions, nullptr },
     { "dxf", "Dxf File", readModelTellingProblem<DxfImportOptions, DxfProblem, importDxf, dxfProblemText>, false,
-        writeModel<DxfExportOptions, exportDxf>, true, kDxfParts },
+        writeModel<DxfExportOptions, exportDxf>, true, kDxfParts, nullptr, dxfLayerName },
     { "3ds", "3ds File", readModelTellingProblem<ThreeDsImportOptions, ThreeDsProblem, import3ds, threeDsProblemText>,
-        false, writeModel<ThreeDsExportOptions, export3ds>, true, kModelParts },
+        false, writeModel<ThreeDsExportOptions, export3ds>, true, kMappedModelParts, nullptr, nullptr },
     { "fac", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
-        writeModel<FactExportOptions, exportFact>, true, kFactParts },
+        writeModel<FactExportOptions, exportFact>, true, kFactParts, nullptr, nullptr },
     // The long spelling is read and written, but only the short one offered.
     { "fact", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
-        writeModel<FactExportOptions, exportFact>, false, kFactParts },
-    { "rib", "Rib File", nullptr, false, writeRib, true, kRibParts },
-    { "stl", "Stl File", nullptr, false, writeModel<StlOptions, exportStl>, true, kStlParts },
-    { "pov", "Pov File", nullptr, false, writePovray, true, kPovrayParts },
+        writeModel<FactExportOptions, exportFact>, false, kFactParts, nullptr, nullptr },
+    { "rib", "Rib File", nullptr, false, writeRib, true, kRibParts, nullptr, nullptr },
+    { "stl", "Stl File", nullptr, false, writeModel<StlOptions, exportStl>, true, kStlParts, nullptr, nullptr },
+    { "pov", "Pov File", nullptr, false, writePovray, true, kPovrayParts, nullptr, nullptr },
     // Named in the dialogs' vocabulary, though nothing reads or writes it.
-    { "dae", "Collada File", nullptr, false, nullptr, false, 0 },
+    { "dae", "Collada File", nullptr, false, nullptr, false, 0, nullptr, nullptr },
 };
 
 // The row of that extension, in any case, that has a reader (or a writer).
@@ -225,7 +240,10 @@ String unkeptBySaving(const char* path, const ManagerTable& managers)
     const FormatEntry* entry = formatFor(String(path).extension(), false);
     if (!entry)
         return String();
-    return scenePartNames(scenePartsOf(objectManagerOf(managers)) & ~entry->keeps);
+    unsigned keeps = entry->keeps;
+    if (entry->keepsUnderOptions)
+        keeps |= entry->keepsUnderOptions(managers);
+    return scenePartNames(scenePartsOf(objectManagerOf(managers), entry->nameInFile) & ~keeps);
 }
 
 bool importFile(const char* path, const ManagerTable& managers, String* problem, String* leftOut)

@@ -43,9 +43,10 @@ enum class ExportProblem {
 // refusal or the system's reason, empty after a success.
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason = nullptr);
 
-// What the whole scene holds that a file of that path's format cannot keep,
-// named for a sentence ("creases and subdivision levels"); empty when the
-// format keeps all of it or no writer takes the path.
+// What the whole scene holds that a file of that path's format, under its
+// options of the moment, cannot keep, named for a sentence ("creases and
+// subdivision levels"); empty when the format keeps all of it or no writer
+// takes the path.
 String unkeptBySaving(const char* path, const ManagerTable& managers);
 
 // Whether a reader or a writer takes files of that extension (without its

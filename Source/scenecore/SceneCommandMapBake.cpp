@@ -4,6 +4,7 @@
 #include "scene/Image.h"
 #include "scene/ImageFileTypes.h"
 #include "scene/MapBake.h"
+#include "scenecore/FailureText.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -112,8 +113,7 @@ private:
         } else if (!generateDisplacementMap(target, image, sources, budget, distance)) {
             return refuse();
         }
-        if (!image.save(path))
-            application.showMessage(String("Could not save ").concat(path), 0);
+        saveImageOrSay(image, path, String("the ").concat(mapName()).c_str(), application);
     }
 
     void arrangeChannels(Image& image) const

@@ -4,6 +4,7 @@
 #include "scene/Image.h"
 #include "scene/ImageFileTypes.h"
 #include "scene/UvLayout.h"
+#include "scenecore/FailureText.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -56,6 +57,5 @@ void SceneCommandManager::exportUvsToImage()
     Image image(width, height, kImageRGB);
     image.fill(background[0], background[1], background[2], 255);
     drawUVEdgesIntoImage(faces, image, line);
-    if (!image.save(target))
-        application.showMessage(String::format("Could not save the UV map to %s.", target.c_str()), 0);
+    saveImageOrSay(image, target, "the UV map", application);
 }

@@ -5,6 +5,7 @@
 #include "display/SceneDisplayManager.h"
 #include "scene/Image.h"
 #include "scene/ImageFileTypes.h"
+#include "scenecore/FailureText.h"
 #include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -26,17 +27,10 @@ String loadingText(const String& path)
     return String::format("Loading %s, please wait...", path.c_str());
 }
 
-// The reason comes from the writer or the system ("Not a directory"), with
-// or without a closing full stop.
 String saveFailedText(const String& path, const String& reason)
 {
-    String text = String::format("Could not save %s.", path.c_str());
-    if (!reason.isEmpty()) {
-        text = text.concat(" ").concat(reason);
-        if (!reason.endsWithIgnoreCase("."))
-            text = text.concat(".");
-    }
-    return text.concat(" The file on disk was left as it was.");
+    return withReason(String::format("Could not save %s.", path.c_str()), reason)
+        .concat(" The file on disk was left as it was.");
 }
 
 String openFailedText(const String& path, const String& problem)
@@ -245,6 +239,5 @@ void SceneDocument::saveScreenshot()
         return;
     Image image;
     displayManagerOf(managers()).readFrameBuffer(image);
-    if (!image.save(target))
-        application.showMessage(String::format("Could not save the screenshot to %s.", target.c_str()), 0);
+    saveImageOrSay(image, target, "the screenshot", application);
 }

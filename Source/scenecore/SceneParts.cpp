@@ -2,6 +2,7 @@
 #include "scenecore/SceneParts.h"
 
 #include "core/ShapeKind.h"
+#include "formats/ExportedMesh.h"
 #include "scene/Material.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
@@ -14,6 +15,12 @@ namespace {
 unsigned partsOfShape(const Shape& shape)
 {
     unsigned parts = shape.currentLevel() > 0 ? unsigned(kScenePartLevels) : 0u;
+    // Levels stepped away from stay built, and so does what was painted on them.
+    if (shape.hasDisplacement())
+        parts |= kScenePartDisplacement;
+    // A level's texture pairs follow its base's.
+    if (hasTexturePairs(shape.levelView(0)))
+        parts |= kScenePartUvs;
     for (const Edge* edge : shape.edges)
         if (edge->hasFlag(kCrease)) {
             parts |= kScenePartCreases;
@@ -36,21 +43,21 @@ bool holdsPins(const Shape& proxy)
     return false;
 }
 
-bool namesShared(const Array<Shape*>& shapes)
+bool namesShared(const Array<Shape*>& shapes, ObjectNameInFile nameInFile)
 {
     std::unordered_set<std::string> names;
     for (const Shape* shape : shapes)
-        if (!names.insert(shape->name.c_str()).second)
+        if (!names.insert(nameInFile ? nameInFile(shape->name).c_str() : shape->name.c_str()).second)
             return true;
     return false;
 }
 
 } // namespace
 
-unsigned scenePartsOf(const SceneObjectManager& objects)
+unsigned scenePartsOf(const SceneObjectManager& objects, ObjectNameInFile nameInFile)
 {
     unsigned parts = objects.shapes3D().count > 1 ? unsigned(kScenePartObjects) : 0u;
-    if (namesShared(objects.shapes3D()))
+    if (namesShared(objects.shapes3D(), nameInFile))
         parts |= kScenePartSharedNames;
     // An instance holds no mesh of its own: its source is on the list too.
     for (const Shape* shape : objects.shapes3D())
@@ -72,10 +79,12 @@ String scenePartNames(unsigned parts)
     } kNames[] = {
         { kScenePartCreases, "creases" },
         { kScenePartLevels, "subdivision levels" },
+        { kScenePartDisplacement, "painted displacement" },
         { kScenePartHoles, "faces with holes" },
+        { kScenePartUvs, "texture coordinates" },
         { kScenePartPins, "pinned UVs" },
         { kScenePartObjects, "separate objects" },
-        { kScenePartSharedNames, "objects that share a name" },
+        { kScenePartSharedNames, "objects that share a name in the file" },
         { kScenePartMaterials, "materials" },
         { kScenePartLights, "lights" },
     };

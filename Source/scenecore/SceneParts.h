@@ -13,14 +13,22 @@ enum ScenePart : unsigned {
     kScenePartHoles = 1u << 2, // faces with holes, which others write as several faces
     kScenePartPins = 1u << 3, // UV vertices pinned for unwrapping
     kScenePartObjects = 1u << 4, // more than one object, which others join into one
-    kScenePartSharedNames = 1u << 5, // objects of one name, which others join by it
+    kScenePartSharedNames = 1u << 5, // objects named alike in the file, which its reader joins
     kScenePartMaterials = 1u << 6, // faces on a material other than the default
     kScenePartLights = 1u << 7,
+    kScenePartDisplacement = 1u << 8, // painted on a shape's levels, shown or not
+    kScenePartUvs = 1u << 9, // texture coordinates of a mapped mesh
 };
-constexpr unsigned kEveryScenePart = (1u << 8) - 1;
+constexpr unsigned kEveryScenePart = (1u << 10) - 1;
 
-// The parts the scene's 3D objects, lights and UV proxies hold.
-unsigned scenePartsOf(const SceneObjectManager& objects);
+// How a writer names an object in its file, where its reader joins the
+// objects of one name.
+using ObjectNameInFile = String (*)(const String& objectName);
+
+// The parts the scene's 3D objects, lights and UV proxies hold. Objects
+// share a name when nameInFile gives them one (when null, when their own
+// names are equal).
+unsigned scenePartsOf(const SceneObjectManager& objects, ObjectNameInFile nameInFile);
 
 // The parts named in a list for a sentence: "creases and subdivision levels";
 // empty for none.

@@ -2,6 +2,7 @@
 // active pane.
 #include "scenecore/SelectionHover.h"
 
+#include "core/ShapeKind.h"
 #include "display/SceneDisplayManager.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"

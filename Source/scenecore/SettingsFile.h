@@ -21,9 +21,10 @@ public:
 
     // Writes the groups that hold items or state lists, in list order,
     // replacing the file only once the whole new content is on disk; false,
-    // with the old file intact, when anything fails.
-    bool write(const Array<PrefGroup*>& list, const String& path);
-    // Writes the groups; a failure is shown in the status bar.
+    // with the old file intact, when anything fails; reason (when given)
+    // receives the system's words then, empty after a success.
+    bool write(const Array<PrefGroup*>& list, const String& path, String* reason = nullptr);
+    // Writes the groups; a failure is shown in the status bar with its reason.
     bool writeOrSay(const Array<PrefGroup*>& list, const String& path);
     // Reads every group of the file, or only those of a non-empty filter;
     // unknown groups are made. A damaged file is read as far as it is

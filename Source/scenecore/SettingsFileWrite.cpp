@@ -4,6 +4,7 @@
 #include "core/AtomicFile.h"
 #include "prefs/SettingsText.h"
 #include "scenecore/CommandCatalogue.h"
+#include "scenecore/FailureText.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SettingsFileReading.h"
 
@@ -57,25 +58,30 @@ bool writeGroup(AtomicFile& file, PrefGroup& group)
 
 } // namespace
 
-bool SettingsFile::write(const Array<PrefGroup*>& list, const String& path)
+bool SettingsFile::write(const Array<PrefGroup*>& list, const String& path, String* reason)
 {
     AtomicFile file(path);
-    if (!file.open())
-        return false;
-    file.writeText("<preffile>\n");
-    // An empty state list is the user's choice, not a gap to fill on reading.
-    for (PrefGroup* group : list)
-        if (group->itemCount() > 0 || holdsStateList(*group))
-            writeGroup(file, *group);
-    file.writeText("</preffile>\n");
-    return file.commit();
+    bool written = file.open();
+    if (written) {
+        file.writeText("<preffile>\n");
+        // An empty state list is the user's choice, not a gap to fill on reading.
+        for (PrefGroup* group : list)
+            if (group->itemCount() > 0 || holdsStateList(*group))
+                writeGroup(file, *group);
+        file.writeText("</preffile>\n");
+        written = file.commit();
+    }
+    if (reason)
+        *reason = file.failureReason();
+    return written;
 }
 
 bool SettingsFile::writeOrSay(const Array<PrefGroup*>& list, const String& path)
 {
-    if (write(list, path))
+    String reason;
+    if (write(list, path, &reason))
         return true;
-    application.showMessage(String("Could not save the settings to ").concat(path).concat("."), 0);
+    application.showMessage(withReason(String("Could not save the settings to ").concat(path).concat("."), reason), 0);
     return false;
 }
 

@@ -69,6 +69,29 @@ TEST(SaveDialogFilters, ChosenFilterGivesTheExtensionUnlessTheNameHasAListedOneI
             << c.chosen << " with " << c.filter;
 }
 
+// The dialog hands the chosen filter back as it lists it, blanks
+// simplified: a type listed without a description (the pictures') gives its
+// extension as well as one with.
+TEST(SaveDialogFilters, EachFilterAsTheDialogHandsItBackGivesItsExtension)
+{
+    const StringArray families[] = { pairs({ "png", "", "jpg", "" }), pairs({ "vnp", "Vanto Preferences" }),
+        pairs({ "vnb", "Vanto File", "obj", "Obj  File" }) };
+    for (const StringArray& types : families) {
+        const SaveDialogFilters filters = saveDialogFilters(String(), types);
+        QFileDialog dialog(nullptr, QString(), QString(), qStringFromString(filters.filterText));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const QStringList listed = dialog.nameFilters();
+        ASSERT_EQ(listed.size(), filters.extensions.count);
+        for (int k = 0; k < listed.size(); ++k) {
+            dialog.selectNameFilter(listed[k]);
+            const String chosen = stringFromQString(dialog.selectedNameFilter());
+            const String expected = String("/m/name.").concat(filters.extensions[k]);
+            EXPECT_STREQ(withChosenExtension(String("/m/name"), chosen, filters).c_str(), expected.c_str())
+                << chosen.c_str();
+        }
+    }
+}
+
 TEST(StringConversion, PathsBeyondAsciiSurviveTheRoundTrip)
 {
     const String path("/home/zoë/Modèles/ドラゴン.vnb");

@@ -333,14 +333,14 @@ TEST_F(ImageLoaderTest, ToolkitFormatsLoadBottomRowFirst)
 TEST_F(ImageLoaderTest, ToolkitSavesBottomRowLastAndRgbOpaque)
 {
     const unsigned char rgb[] = {1, 2, 3, 4, 5, 6}; // 1 x 2: bottom row first
-    ASSERT_TRUE(loader.save(pathOf("saved.png"), rgb, 1, 2, kImageRGB, sizeof rgb));
+    ASSERT_TRUE(loader.save(pathOf("saved.png"), rgb, 1, 2, kImageRGB, sizeof rgb, nullptr));
     const QImage saved(directory.filePath("saved.png"));
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.pixel(0, 0), qRgba(4, 5, 6, 255));
     EXPECT_EQ(saved.pixel(0, 1), qRgba(1, 2, 3, 255));
 
     const unsigned char rgba[] = {1, 2, 3, 40};
-    ASSERT_TRUE(loader.save(pathOf("alpha.png"), rgba, 1, 1, kImageRGBA, sizeof rgba));
+    ASSERT_TRUE(loader.save(pathOf("alpha.png"), rgba, 1, 1, kImageRGBA, sizeof rgba, nullptr));
     EXPECT_EQ(QImage(directory.filePath("alpha.png")).pixel(0, 0), qRgba(1, 2, 3, 40));
 }
 
@@ -348,16 +348,49 @@ TEST_F(ImageLoaderTest, RefusedSavesLeaveThePreviousFile)
 {
     const unsigned char rgb[] = {9, 9, 9};
     const unsigned char grey[] = {5};
-    ASSERT_TRUE(loader.save(pathOf("kept.png"), rgb, 1, 1, kImageRGB, 3));
-    EXPECT_FALSE(loader.save(pathOf("kept.png"), grey, 1, 1, kImageGrey, 1)) << "the toolkit path takes no grey";
-    EXPECT_FALSE(loader.save(pathOf("kept.png"), rgb, 2, 1, kImageRGB, 3)) << "size disagrees with the sides";
+    ASSERT_TRUE(loader.save(pathOf("kept.png"), rgb, 1, 1, kImageRGB, 3, nullptr));
+    EXPECT_FALSE(loader.save(pathOf("kept.png"), grey, 1, 1, kImageGrey, 1, nullptr)) << "the toolkit path takes no grey";
+    EXPECT_FALSE(loader.save(pathOf("kept.png"), rgb, 2, 1, kImageRGB, 3, nullptr)) << "size disagrees with the sides";
     EXPECT_EQ(QImage(directory.filePath("kept.png")).pixel(0, 0), qRgba(9, 9, 9, 255));
 
-    EXPECT_FALSE(loader.save(pathOf("new.png"), grey, 1, 1, kImageGrey, 1));
+    EXPECT_FALSE(loader.save(pathOf("new.png"), grey, 1, 1, kImageGrey, 1, nullptr));
     EXPECT_FALSE(QFile::exists(directory.filePath("new.png")));
-    EXPECT_FALSE(loader.save(pathOf("odd.tif"), grey, 1, 1, 7, 1));
+    EXPECT_FALSE(loader.save(pathOf("odd.tif"), grey, 1, 1, 7, 1, nullptr));
     EXPECT_FALSE(QFile::exists(directory.filePath("odd.tif")));
-    EXPECT_FALSE(loader.save(pathOf("nowhere/x.tif"), grey, 1, 1, kImageGrey, 1));
+    EXPECT_FALSE(loader.save(pathOf("nowhere/x.tif"), grey, 1, 1, kImageGrey, 1, nullptr));
+}
+
+// A save that fails says why: the system's words for a folder that is not
+// there, the picture's for pixels no writer takes, and a name whose
+// extension no writer has, through the image's own save.
+TEST_F(ImageLoaderTest, ARefusedSaveSaysWhy)
+{
+    const unsigned char rgb[] = {9, 9, 9};
+    const unsigned char grey[] = {5};
+    const struct {
+        const char* name;
+        const unsigned char* pixels;
+        int format;
+        const char* reason;
+    } cases[] = {
+        { "nowhere/x.png", rgb, kImageRGB, "No such file or directory" },
+        { "nowhere/x.tif", grey, kImageGrey, "No such file or directory" },
+        { "grey.png", grey, kImageGrey, kUnsavedLayoutText },
+        { "odd.tif", grey, 7, kUnsavedLayoutText },
+    };
+    for (const auto& c : cases) {
+        String reason;
+        EXPECT_FALSE(loader.save(pathOf(c.name), c.pixels, 1, 1, c.format, size_t(bytesPerPixelOf(c.format)), &reason));
+        EXPECT_STREQ(reason.c_str(), c.reason) << c.name;
+    }
+
+    setImageLoader(&loader);
+    Image image(1, 1, kImageRGB);
+    String reason;
+    EXPECT_FALSE(image.save(pathOf("map.xyz"), &reason));
+    EXPECT_STREQ(reason.c_str(), "Images of type .xyz cannot be written.");
+    EXPECT_TRUE(image.save(pathOf("map.png"), &reason));
+    setImageLoader(nullptr);
 }
 
 TEST_F(ImageLoaderTest, TiffRoundTripOfEveryFormat)
@@ -379,7 +412,7 @@ TEST_F(ImageLoaderTest, TiffRoundTripOfEveryFormat)
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<unsigned char>(i * 7 + 1);
         const String path = pathOf("round.TIF");
-        ASSERT_TRUE(loader.save(path, pixels.data(), width, height, c.format, pixels.size())) << c.format;
+        ASSERT_TRUE(loader.save(path, pixels.data(), width, height, c.format, pixels.size(), nullptr)) << c.format;
 
         TIFF* tiff = TIFFOpen(path.c_str(), "r");
         ASSERT_NE(tiff, nullptr);

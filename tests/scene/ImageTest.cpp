@@ -77,6 +77,31 @@ TEST(ImageTest, LayoutCheckRefusesSizesThatDisagree)
     EXPECT_FALSE(isValidImageLayout(kMaxImageSide + 1, 1, kImageGrey, kMaxImageSide + 1));
 }
 
+// Why a picture was not saved, before any loader is asked.
+TEST(ImageTest, ASaveThatCannotBeginSaysWhy)
+{
+    Image image(2, 2, kImageRGB);
+    String reason;
+    EXPECT_FALSE(image.save("a.png", &reason));
+    EXPECT_STREQ(reason.c_str(), "No image writer is available.");
+    MemoryImageLoader loader;
+    const Image empty;
+    const struct {
+        const Image& image;
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        { image, "nmap", "The name has no extension to tell the image type." },
+        { image, "maps.v2/nmap", "The name has no extension to tell the image type." },
+        { empty, "empty.png", "The picture is empty." },
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.image.save(c.path, &reason)) << c.path;
+        EXPECT_STREQ(reason.c_str(), c.reason) << c.path;
+    }
+    EXPECT_TRUE(loader.files.empty());
+}
+
 TEST(ImageTest, LoadAndSaveGoThroughTheRegisteredLoader)
 {
     {

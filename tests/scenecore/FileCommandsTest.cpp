@@ -386,20 +386,32 @@ TEST_F(FileCommands, ADxfCutShortOpensAsDamagedAndSaveAsksForAName)
     EXPECT_EQ(readWholeFile(file("cut.dxf")), cut);
 }
 
-// Save writes the current file in place only when its format holds the
-// whole scene; otherwise a box names what it would lose and the dialog
-// asks for a name, the file on disk left as it was.
+// Save writes the current file in place only when its format, under its
+// options of the moment, holds the whole scene; otherwise a box names what
+// it would lose and the dialog asks for a name, the file on disk left as
+// it was. A new cube is mapped; a DXF holds no texture coordinates.
 TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
 {
     using Edit = std::function<void()>;
+    bool& exportUvs = *application().preferences().prefBoolAddress(SettingsGroup::ObjOptions, "Export UVs");
     const Edit crease = [this] { objects().shapes3D()[0]->edges[0]->setFlag(kCrease); };
     const Edit level = [this] { objects().shapes3D()[0]->setLevel(1); };
+    // Painted on a level, which is then left for the cage (Home).
+    const Edit displace = [this] {
+        Shape& cube = *objects().shapes3D()[0];
+        cube.setLevel(1);
+        cube.setLevelDisplacement(1, 0, Point3D(0, 0.2f, 0));
+        cube.setLevel(0);
+    };
     const Edit move = [this] { objects().shapes3D()[0]->vertices[0]->x += 1; };
     const Edit secondCube = [this] { run(Command::Cube); };
-    const Edit namedCube = [this] {
-        run(Command::Cube);
-        objects().shapes3D().last()->name = "Other";
+    const auto namedCube = [this](const char* name) {
+        return [this, name] {
+            run(Command::Cube);
+            objects().shapes3D().last()->name = name;
+        };
     };
+    const Edit crateA = [this] { objects().shapes3D()[0]->name = "Crate A"; };
     const Edit hole = [this] {
         Shape& cube = *objects().shapes3D()[0];
         mesh_fixtures::addFrameWithHole(cube, { 4 + 8, 5 + 8, 6 + 8, 7 + 8 });
@@ -416,6 +428,17 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         objects().shapes3D()[0]->faces[0]->material = scene.controller->commandManager().materialEdits().newMaterial();
     };
     const Edit light = [this] { run(Command::AddLight); };
+    // The scene becomes the saved file as read back.
+    const Edit reopen = [this] {
+        window().openPaths.push_back(document().fileName().c_str());
+        run(Command::OpenScene);
+        ASSERT_EQ(objects().shapes3D().count, 1);
+    };
+    const Edit perFace = [this] {
+        run(Command::SelectAll);
+        run(Command::RecreateUVsPerFace);
+    };
+    const Edit withoutUvs = [&exportUvs] { exportUvs = false; };
     const struct {
         const char* file;
         std::vector<Edit> edits;
@@ -424,21 +447,29 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         { "plain.obj", { move }, "" },
         { "creased.obj", { crease }, "creases" },
         { "stepped.3ds", { crease, level }, "creases and subdivision levels" },
+        { "displaced.obj", { displace }, "painted displacement" },
+        { "displaced.rib", { displace }, "painted displacement and texture coordinates" },
         { "holed.fac", { hole }, "faces with holes" },
         { "pinned.obj", { pin }, "pinned UVs" },
+        { "unmapped.obj", { withoutUvs }, "texture coordinates" },
+        { "opened.dxf", { reopen, move }, "" },
+        { "mapped.dxf", { reopen, perFace }, "texture coordinates" },
         { "two.obj", { secondCube }, "" },
-        { "two.dxf", { secondCube }, "objects that share a name" },
-        { "named.dxf", { namedCube }, "" },
-        { "two.stl", { namedCube }, "separate objects" },
+        { "two.dxf", { secondCube }, "texture coordinates and objects that share a name in the file" },
+        { "named.dxf", { namedCube("Other") }, "texture coordinates" },
+        { "crates.dxf", { crateA, namedCube("Crate_A") },
+            "texture coordinates and objects that share a name in the file" },
+        { "two.stl", { namedCube("Other") }, "texture coordinates and separate objects" },
         { "painted.obj", { paint }, "" },
-        { "painted.dxf", { paint, light }, "materials and lights" },
+        { "painted.dxf", { paint, light }, "texture coordinates, materials and lights" },
         { "lit.pov", { paint, light }, "" },
-        { "creased.rib", { crease, level }, "" },
-        { "all.vna", { crease, level, hole, pin, secondCube, paint, light }, "" },
-        { "all.vnb", { crease, level, hole, pin, secondCube, paint, light }, "" },
+        { "creased.rib", { crease, level }, "texture coordinates" },
+        { "all.vna", { crease, displace, level, hole, pin, secondCube, paint, light }, "" },
+        { "all.vnb", { crease, displace, level, hole, pin, secondCube, paint, light }, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        exportUvs = true;
         window().answers.push_back(kAnswerNo);
         run(Command::NewScene);
         saveCube(c.file);
@@ -463,6 +494,7 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
         EXPECT_EQ(readWholeFile(file(c.file)), before) << "the cancelled dialog wrote nothing";
     }
+    exportUvs = true;
 }
 
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)

@@ -66,7 +66,7 @@ TEST_F(MapBakeCommands, TheRgbOrderPermutesTheSavedChannels)
     } orders[] = { { 3, "GBR", { 1, 2, 0 } }, { 4, "BRG", { 2, 0, 1 } } };
     for (const auto& o : orders) {
         setMapOption(SettingsGroup::NormalMapOptions, "RGB Order", o.order);
-        const std::vector<unsigned char>& saved = baked(Command::GenerateNormalMap, o.name).bytes;
+        const std::vector<unsigned char>& saved = baked(Command::GenerateNormalMap, o.name + std::string(".png")).bytes;
         ASSERT_EQ(saved.size(), plain.size());
         for (size_t i = 0; i < plain.size(); i += 3)
             for (int c = 0; c < 3; ++c)
@@ -121,6 +121,19 @@ TEST_F(MapBakeCommands, EmptyScenesShapesWithoutUvsAndCancelledDialogsWriteNothi
     mappedCube();
     run(Command::GenerateNormalMap); // no path scripted: the dialog is cancelled
     EXPECT_EQ(window.dialogTitles.back(), "Save Normal Map As");
+    EXPECT_TRUE(images.files.empty());
+}
+
+// A map that cannot be saved under its name is not, and the status line
+// says why.
+TEST_F(MapBakeCommands, AMapThatCannotBeSavedSaysWhy)
+{
+    mappedCube();
+    setMapOption(SettingsGroup::NormalMapOptions, "Width", 8);
+    setMapOption(SettingsGroup::NormalMapOptions, "Height", 8);
+    window.savePaths.push_back("nmap");
+    run(Command::GenerateNormalMap);
+    EXPECT_EQ(lastMessage(), "Could not save the normal map to nmap. The name has no extension to tell the image type.");
     EXPECT_TRUE(images.files.empty());
 }
 

@@ -210,7 +210,8 @@ TEST_F(SettingsFileCommands, EachSaveWritesItsOwnGroupFromThePresentStateAndACan
 
     window.savePaths = { folder.file("no folder/saved.vnp") };
     application.settingsFiles().saveMouseSettings();
-    EXPECT_EQ(lastMessage().rfind("Could not save the settings to ", 0), 0u) << lastMessage();
+    EXPECT_EQ(lastMessage(),
+        "Could not save the settings to " + folder.file("no folder/saved.vnp") + ". No such file or directory.");
 }
 
 TEST_F(SettingsFileCommands, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOwn)

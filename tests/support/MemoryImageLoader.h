@@ -52,7 +52,8 @@ public:
         return true;
     }
 
-    bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize) override
+    bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize,
+        String*) override
     {
         File file;
         file.bytes.assign(pixels, pixels + byteSize);
@@ -62,6 +63,9 @@ public:
         files[path.c_str()] = file;
         return true;
     }
+
+    // Any type a name can tell.
+    bool writesExtension(const String& extension) const override { return !extension.isEmpty(); }
 
     std::map<std::string, File> files;
 };

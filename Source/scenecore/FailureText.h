@@ -1,0 +1,17 @@
+// The words of a failure for the user, what did not happen and then why,
+// and the picture saves that tell them.
+#pragma once
+
+#include "core/String.h"
+
+class Image;
+class SceneApplicationManager;
+
+// The sentence ("Could not save x.") and the reason after it, with a
+// closing full stop whether the reason (the system's, "Not a directory",
+// or a writer's) brought one or not; the sentence alone without a reason.
+String withReason(const String& sentence, const String& reason);
+
+// Saves the picture to the path; on failure the status line says "Could not
+// save <what> to <path>." with the reason, and false is answered.
+bool saveImageOrSay(const Image& image, const String& path, const char* what, SceneApplicationManager& application);
