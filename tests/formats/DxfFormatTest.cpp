@@ -391,6 +391,21 @@ TEST_F(DxfFormat, AHiddenSideWithOneFaceKeepsItsFace)
     EXPECT_EQ(shapes()[0]->faces.count, 1);
 }
 
+// A face record naming fewer than three points is left out, and so are its
+// point and the vertex entities no face names.
+TEST_F(DxfFormat, PolyfacePointsNoFaceUsesAreLeftOut)
+{
+    const Pairs mesh = polyfaceMesh("A", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 5, 5, 5 }, { 7, 7, 7 } },
+        { { 1, 2, 3 }, { 4, 4, 1 } });
+    ASSERT_TRUE(importedText(peerText(joined({ kPeerPreamble, mesh, kPeerEnd }), "\n"), "unused.dxf"));
+    ASSERT_EQ(shapes().size(), 1u);
+    EXPECT_EQ(shapes()[0]->faces.count, 1);
+    EXPECT_EQ(shapes()[0]->vertices.count, 3);
+    Array<Shape*> read;
+    read.append(shapes()[0]);
+    EXPECT_TRUE(read_mesh_checks::everyPointUsed(read));
+}
+
 // Vertex entities naming another layer than their mesh's header still
 // belong to the mesh, so that no face uses another shape's vertices.
 TEST_F(DxfFormat, APolyfaceMeshKeepsItsVerticesInTheShapeOfItsLayer)
