@@ -104,6 +104,36 @@ void removeFaceFromEdges(Face* face, Array<Edge*>& removed)
         leaveLoop(hole);
 }
 
+// Twice a loop's vector area (the sum of the fan's cross products from its
+// first corner, Newell's normal unnormalised), in double and taken from
+// that corner, so that the digits of a small loop far from the origin are
+// not lost to its distance.
+struct AreaVector {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+
+    AreaVector plus(const AreaVector& other) const { return { x + other.x, y + other.y, z + other.z }; }
+    double dot(const AreaVector& other) const { return x * other.x + y * other.y + z * other.z; }
+};
+
+AreaVector areaVector(const Array<FaceCorner>& corners)
+{
+    AreaVector sum;
+    if (corners.isEmpty())
+        return sum;
+    const Point3D& origin = *corners[0].vertex;
+    auto from = [&origin](const Point3D& p) {
+        return AreaVector { double(p.x) - origin.x, double(p.y) - origin.y, double(p.z) - origin.z };
+    };
+    for (int i = 1; i + 1 < corners.count; ++i) {
+        const AreaVector a = from(*corners[i].vertex);
+        const AreaVector b = from(*corners[i + 1].vertex);
+        sum = sum.plus({ a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x });
+    }
+    return sum;
+}
+
 // The face merges of one call. Every face they touch keeps its outer loop
 // as a circular list of corner nodes, and each edge knows its (at most two)
 // nodes, so finding a corner, splicing a face in and dropping a spike cost
@@ -338,12 +368,17 @@ private:
         Face second;
         collect(nodes[x].next, y, first);
         collect(nodes[y].next, x, second);
-        first.updateNormal();
-        second.updateNormal();
-        // A loop of fewer than three corners is a spur running out and back,
-        // with no area to hold the other.
+        // The edge runs both ways, so the two parts' areas add up to the
+        // whole loop's: the outline's, running with it, less the hole's,
+        // running against it. Along the whole the outline is thus the part
+        // of larger signed area, however small the hole or far the face.
+        // A loop of fewer than three corners is a spur running out and
+        // back, with no area to hold the other.
+        const AreaVector firstArea = areaVector(first.corners);
+        const AreaVector secondArea = areaVector(second.corners);
+        const AreaVector whole = firstArea.plus(secondArea);
         const bool secondOuter
-            = first.corners.count < 3 || (second.corners.count >= 3 && second.containsPoint(*first.corners[0].vertex));
+            = first.corners.count < 3 || (second.corners.count >= 3 && secondArea.dot(whole) > firstArea.dot(whole));
         const int outerStart = secondOuter ? nodes[y].next : nodes[x].next;
         const int outerEnd = secondOuter ? nodes[x].previous : nodes[y].previous;
         Face& inner = secondOuter ? first : second;

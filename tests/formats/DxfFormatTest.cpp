@@ -326,6 +326,56 @@ TEST_F(DxfFormat, APentagonIsSplitWithHiddenDiagonalsAndComesBackWhole)
             std::vector<std::string>({ face[10].second, face[11].second, face[12].second }));
 }
 
+// A face 0.005 wide with holes of 1 % of it, 100 widths from the origin,
+// one hole corner on the line between two outline corners: the polyface
+// mesh's triangles merge back into the face with its outline outer and its
+// normal as it was.
+TEST_F(DxfFormat, AFaceWithSmallHolesFarOutComesBackWithItsOutlineAndNormal)
+{
+    const float width = 0.005f;
+    const float outline[6][2] = { { 0, 0 }, { 2, 0 }, { 4, 0 }, { 4, 4 }, { 2, 4 }, { 0, 4 } };
+    const float holes[2][3][2] = { { { 2, 1 }, { 2.16f, 1.32f }, { 2.16f, 1 } },
+        { { 1, 2.5f }, { 1.16f, 2.82f }, { 1.16f, 2.5f } } };
+    Shape* shape = ObjectPool<Shape>::create();
+    auto corner = [shape, width](const float (&at)[2]) {
+        Vertex* vertex = ObjectPool<Vertex>::create(0.4f + at[0] * width / 4, 0.3f, -0.3f + at[1] * width / 4);
+        shape->addVertex(vertex);
+        return vertex;
+    };
+    Array<Vertex*> loop;
+    for (const auto& at : outline)
+        loop.append(corner(at));
+    Face* face = ObjectPool<Face>::create(loop);
+    for (const auto& hole : holes) {
+        Array<Vertex*> holeLoop;
+        for (const auto& at : hole)
+            holeLoop.append(corner(at));
+        face->holes.append(Face(holeLoop));
+    }
+    shape->addFace(face);
+    shape->buildEdgesFromFaces();
+    shape->renewNormals();
+    shape->name = "Holed";
+    objects().addShape(shape);
+    const Point3D normal = face->normal;
+    std::set<std::array<float, 3>> outlinePoints;
+    for (const FaceCorner& c : face->corners)
+        outlinePoints.insert({ c.vertex->x, c.vertex->y, c.vertex->z });
+    exported("holed.dxf");
+
+    scene_file_fixtures::emptyScene(objects());
+    ASSERT_TRUE(importFile(scene.documents.file("holed.dxf").c_str(), managers()));
+    ASSERT_EQ(shapes().size(), 1u);
+    ASSERT_EQ(shapes()[0]->faces.count, 1);
+    const Face& read = *shapes()[0]->faces[0];
+    std::set<std::array<float, 3>> readOutline;
+    for (const FaceCorner& c : read.corners)
+        readOutline.insert({ c.vertex->x, c.vertex->y, c.vertex->z });
+    EXPECT_TRUE(readOutline == outlinePoints) << "a hole came back as the outline";
+    EXPECT_EQ(read.holes.count, 2);
+    EXPECT_GT(read.normal.dot(normal), 0.99f) << "the normal turned";
+}
+
 // A hidden side on the border has one face: deleting its edge would take
 // the face with it.
 TEST_F(DxfFormat, AHiddenSideWithOneFaceKeepsItsFace)
@@ -339,6 +389,21 @@ TEST_F(DxfFormat, AHiddenSideWithOneFaceKeepsItsFace)
     ASSERT_TRUE(importedText(file, "border.dxf"));
     ASSERT_EQ(shapes().size(), 1u);
     EXPECT_EQ(shapes()[0]->faces.count, 1);
+}
+
+// A face record naming fewer than three points is left out, and so are its
+// point and the vertex entities no face names.
+TEST_F(DxfFormat, PolyfacePointsNoFaceUsesAreLeftOut)
+{
+    const Pairs mesh = polyfaceMesh("A", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 5, 5, 5 }, { 7, 7, 7 } },
+        { { 1, 2, 3 }, { 4, 4, 1 } });
+    ASSERT_TRUE(importedText(peerText(joined({ kPeerPreamble, mesh, kPeerEnd }), "\n"), "unused.dxf"));
+    ASSERT_EQ(shapes().size(), 1u);
+    EXPECT_EQ(shapes()[0]->faces.count, 1);
+    EXPECT_EQ(shapes()[0]->vertices.count, 3);
+    Array<Shape*> read;
+    read.append(shapes()[0]);
+    EXPECT_TRUE(read_mesh_checks::everyPointUsed(read));
 }
 
 // Vertex entities naming another layer than their mesh's header still

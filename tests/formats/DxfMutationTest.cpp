@@ -38,6 +38,7 @@ TEST_F(DxfMutation, DamagedCopiesReadCleanly)
     for (const std::string& original : originals) {
         for (int i = 0; i < 500; ++i, ++mutants) {
             importedText(byte_damage::mutatedText(original, random, kTellingValues), "mutant.dxf");
+            ASSERT_TRUE(read_mesh_checks::everyPointUsed(objects().shapes3D())) << "mutant " << mutants;
             ASSERT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D())) << "mutant " << mutants;
             scene_file_fixtures::emptyScene(objects());
         }

@@ -45,6 +45,7 @@ protected:
                 const std::string path = scene.documents.file("mutant" + extension);
                 writeWholeFile(path, mutated(original, random));
                 importFile(path.c_str(), managers());
+                ASSERT_TRUE(read_mesh_checks::everyPointUsed(objects().shapes3D())) << "mutant " << mutant;
                 ASSERT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D())) << "mutant " << mutant;
                 scene_file_fixtures::emptyScene(objects());
             }

@@ -242,6 +242,7 @@ TEST_F(Fact, HostileFilesEndTheReadingAtTheirFirstDamage)
             faces += shape->faces.count;
         EXPECT_EQ(faces, test.faces) << test.name;
         EXPECT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D())) << test.name;
+        EXPECT_TRUE(read_mesh_checks::everyPointUsed(objects().shapes3D())) << test.name;
     }
 }
 

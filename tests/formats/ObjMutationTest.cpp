@@ -40,6 +40,7 @@ TEST_F(ObjMutation, DamagedCopiesReadCleanly)
     for (const std::string& original : originals) {
         for (int i = 0; i < 500; ++i, ++mutants) {
             imported(byte_damage::mutatedText(original, random, kTellingValues), "mutant.obj");
+            ASSERT_TRUE(read_mesh_checks::everyPointUsed(objects().shapes3D())) << "mutant " << mutants;
             ASSERT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D())) << "mutant " << mutants;
             scene_file_fixtures::emptyScene(objects());
         }

@@ -496,6 +496,19 @@ TEST_F(ThreeDs, HostileFilesAreRefusedOrReadWithoutTheirBadFaces)
     EXPECT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D()));
 }
 
+// A triangle whose three points weld into one is left out, and so is that
+// point, used by no other face; so is a point no face names.
+TEST_F(ThreeDs, PointsNoFaceUsesAfterTheWeldAreLeftOut)
+{
+    const std::string file = fileOfMesh(
+        { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 5, 5, 5 }, { 5, 5, 5 }, { 5, 5, 5 }, { 7, 7, 7 } },
+        { { 0, 1, 2 }, { 3, 4, 5 } });
+    EXPECT_EQ(imported(file, "welded.3ds"), "");
+    ASSERT_EQ(objects().shapes3D().count, 1);
+    EXPECT_EQ(objects().shapes3D()[0]->vertices.count, 3);
+    EXPECT_TRUE(read_mesh_checks::everyPointUsed(objects().shapes3D()));
+}
+
 TEST_F(ThreeDs, ALevelAfterALocalEditWritesItsLiveFacesOnly)
 {
     option("Export Subdivision Mesh") = true;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 namespace read_mesh_checks {
 
 inline ::testing::AssertionResult soundlyRead(const InnerShape& mesh)
@@ -27,6 +29,25 @@ inline ::testing::AssertionResult soundlyRead(const InnerShape& mesh)
                 return ::testing::AssertionFailure() << "face " << f << " has texture coordinates that are not finite";
     }
     return mesh_invariants::holds(mesh);
+}
+
+// A model file's reader leaves no point that no side or line ends at (what
+// its dropped faces leave), unless points are all a mesh has. Scene files
+// keep loose points as the model held them.
+inline ::testing::AssertionResult everyPointUsed(const Array<Shape*>& shapes)
+{
+    for (int s = 0; s < shapes.count; ++s) {
+        const Shape& shape = *shapes[s];
+        if (shape.edges.isEmpty())
+            continue;
+        std::unordered_set<const Vertex*> ends;
+        for (const Edge* edge : shape.edges)
+            ends.insert({ edge->vertex1, edge->vertex2 });
+        for (int v = 0; v < shape.vertices.count; ++v)
+            if (!ends.count(shape.vertices[v]))
+                return ::testing::AssertionFailure() << "vertex " << v << " of shape " << s << " is used by no face or line";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Checks every shape of the list (instances have no mesh of their own), then
