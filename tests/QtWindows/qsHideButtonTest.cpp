@@ -9,8 +9,8 @@
 
 namespace {
 
-const QColor kShadow(200, 0, 0);
-const QColor kLight(0, 200, 0);
+const QColor kHeaderShadow(200, 0, 0);
+const QColor kHeaderLight(0, 200, 0);
 
 TEST(HideButtonTest, ClicksToggleTheSectionsWidgets)
 {
@@ -56,24 +56,24 @@ TEST(HideButtonTest, DrawsMinusWhenExpandedAndPlusWhenCollapsed)
 {
     qsHideButton header(nullptr, "Stroke");
     QPalette colours = header.palette();
-    colours.setColor(QPalette::Shadow, kShadow);
-    colours.setColor(QPalette::Light, kLight);
+    colours.setColor(QPalette::Shadow, kHeaderShadow);
+    colours.setColor(QPalette::Light, kHeaderLight);
     header.setPalette(colours);
     header.resize(100, 11);
 
     QImage drawn = header.grab().toImage();
-    EXPECT_EQ(drawn.pixelColor(1, 1), kShadow);
-    EXPECT_EQ(drawn.pixelColor(8, 8), kShadow);
-    EXPECT_EQ(drawn.pixelColor(8, 1), kShadow);
-    EXPECT_EQ(drawn.pixelColor(3, 5), kLight);
-    EXPECT_EQ(drawn.pixelColor(7, 5), kLight);
-    EXPECT_NE(drawn.pixelColor(5, 3), kLight);
+    EXPECT_EQ(drawn.pixelColor(1, 1), kHeaderShadow);
+    EXPECT_EQ(drawn.pixelColor(8, 8), kHeaderShadow);
+    EXPECT_EQ(drawn.pixelColor(8, 1), kHeaderShadow);
+    EXPECT_EQ(drawn.pixelColor(3, 5), kHeaderLight);
+    EXPECT_EQ(drawn.pixelColor(7, 5), kHeaderLight);
+    EXPECT_NE(drawn.pixelColor(5, 3), kHeaderLight);
 
     header.setExpanded(false);
     drawn = header.grab().toImage();
-    EXPECT_EQ(drawn.pixelColor(5, 3), kLight);
-    EXPECT_EQ(drawn.pixelColor(5, 7), kLight);
-    EXPECT_EQ(drawn.pixelColor(3, 5), kLight);
+    EXPECT_EQ(drawn.pixelColor(5, 3), kHeaderLight);
+    EXPECT_EQ(drawn.pixelColor(5, 7), kHeaderLight);
+    EXPECT_EQ(drawn.pixelColor(3, 5), kHeaderLight);
 }
 
 } // namespace
