@@ -34,11 +34,13 @@ public:
 
 protected:
     // The frame is drawn right after this, at the controller's size, once
-    // the view's window is exposed.
+    // the view's window is exposed. The controller counts the drawable's
+    // pixels, the view's size times the screen's scale.
     bool eventFilter(QObject*, QEvent* event) override
     {
+        const QSize drawable = view.size() * view.devicePixelRatioF();
         if (event->type() == QEvent::Paint && view.windowHandle() && view.windowHandle()->isExposed()
-            && display.windowWidth() == view.width() && display.windowHeight() == view.height())
+            && display.windowWidth() == drawable.width() && display.windowHeight() == drawable.height())
             drawn = view.size();
         return false;
     }
