@@ -6,6 +6,8 @@ find_package(TIFF REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Eigen3 3.3 REQUIRED NO_MODULE)
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets OpenGL Test)
+# The window shell asks the X server where it shows a window (xcb).
+find_package(X11 REQUIRED COMPONENTS xcb)
 
 find_path(LIB3DS_INCLUDE_DIR lib3ds/file.h)
 find_library(LIB3DS_LIBRARY NAMES 3ds)

@@ -4,6 +4,7 @@
 
 #include "prefs/SettingsGroupIds.h"
 #include "qsRowsLayout.h"
+#include "qsServerPlace.h"
 #include "qsStringConversion.h"
 #include "scenecore/SettingsServices.h"
 
@@ -14,12 +15,13 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QVector>
+#include <QWindow>
 
 namespace {
 
 // The frames on the screen of the main window's other docks, docked and
-// floating. A floating dock the window manager has yet to map reports the
-// frame it was moved to, where the window manager puts it.
+// floating. A floating dock reports the frame it was moved to until the
+// window manager shows it, and then the one the server shows.
 void otherDockFrames(
     const QMainWindow& mainWindow, const QDockWidget& placed, QVector<QRect>& docked, QVector<QRect>& floating)
 {
@@ -206,6 +208,43 @@ qsDockWidget::qsDockWidget(QMainWindow* mainWindow, const String& name, qsWindow
     setWidget(content);
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+bool qsDockWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show && isFloating() && windowHandle()) {
+        placeUnconfirmed = true;
+        windowHandle()->installEventFilter(this);
+    } else if (event->type() == QEvent::Move && event->spontaneous() && !placeUnconfirmed) {
+        // A notice from the window manager, which shows the window by now;
+        // the program's own moves are ahead of the server until the manager
+        // carries them out.
+        followServerPlace();
+    }
+    return QDockWidget::event(event);
+}
+
+bool qsDockWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window manager frames and places a window before it shows it.
+    if (placeUnconfirmed && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        placeUnconfirmed = false;
+        followServerPlace();
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void qsDockWidget::followServerPlace()
+{
+    if (!isFloating() || !isVisible())
+        return;
+    const std::optional<QPoint> onServer = insideCornerOnServer(winId());
+    const QPoint believed = mapToGlobal(QPoint(0, 0));
+    // The move asks the window manager for the place the window already
+    // has, and its answer confirms it.
+    if (onServer && *onServer != believed)
+        move(pos() + (*onServer - believed));
 }
 
 void qsDockWidget::closeEvent(QCloseEvent* event)

@@ -110,10 +110,20 @@ public:
     qsDockWidget(QMainWindow* mainWindow, const String& name, qsWindow* content);
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Floating, takes the place the server shows it at where the toolkit
+    // believes another, so that the next floating window is placed clear of
+    // it and its popups open beside it.
+    void followServerPlace();
+
     QPointer<qsWindow> content;
+    // Shown floating, and not yet shown by the server: until then the
+    // server has the window where the manager has yet to put it.
+    bool placeUnconfirmed = false;
 };
 
 // What the core holds of a tool window. Without a window every operation

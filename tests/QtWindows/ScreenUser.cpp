@@ -141,6 +141,23 @@ QMargins ScreenUser::frameOf(unsigned long window) const
     return frame;
 }
 
+void ScreenUser::tellMoved(unsigned long window, QPoint corner) const
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return;
+    XEvent notice {};
+    notice.xconfigure.type = ConfigureNotify;
+    notice.xconfigure.event = window;
+    notice.xconfigure.window = window;
+    notice.xconfigure.x = corner.x();
+    notice.xconfigure.y = corner.y();
+    notice.xconfigure.width = attributes.width;
+    notice.xconfigure.height = attributes.height;
+    XSendEvent(display, window, False, StructureNotifyMask, &notice);
+    XSync(display, False);
+}
+
 QImage ScreenUser::grab(const QRect& onScreen) const
 {
     XImage* shot = XGetImage(display, DefaultRootWindow(display), onScreen.x(), onScreen.y(), onScreen.width(),

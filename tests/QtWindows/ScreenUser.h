@@ -45,6 +45,9 @@ public:
     // it (_NET_FRAME_EXTENTS); null while it has announced none.
     QMargins frameOf(unsigned long window) const;
     QImage grab(const QRect& onScreen) const;
+    // Tells the window, as a window manager does once it has moved one,
+    // that its inside lies at the corner now; the window stays where it is.
+    void tellMoved(unsigned long window, QPoint corner) const;
 
 private:
     void flush();

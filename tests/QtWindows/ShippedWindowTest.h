@@ -54,7 +54,7 @@ class ShippedWindowTest : public FirstStart {
 protected:
     void SetUp() override
     {
-        showOnScreen(window);
+        ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
         viewport().setFocus();
     }
 

@@ -115,7 +115,7 @@ TEST(MainWindowStart, ADamagedSettingsFileIsNamedInsteadOfTheGreeting)
 // display manager into the viewport, and closing through the save question.
 TEST_F(MainWindow, CubeIsDrawnInThePerspectivePaneAndClosingAsksToSave)
 {
-    showOnScreen();
+    ASSERT_NO_FATAL_FAILURE(showOnScreen());
     const QImage before = renderedFrame();
     EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0), 1);
     const QImage after = renderedFrame();
@@ -160,7 +160,7 @@ TEST_F(MainWindow, CubeIsDrawnInThePerspectivePaneAndClosingAsksToSave)
 // written into the status bar.
 TEST_F(MainWindow, HideSelectionByItsKeyTakesTheCubeOutOfTheFrame)
 {
-    showOnScreen();
+    ASSERT_NO_FATAL_FAILURE(showOnScreen());
     SceneController& controller = window.sceneController();
     controller.applicationManager().bindings().assignShortcut(commandNumber(Command::HideSelection), Qt::Key_H, 0);
     window.viewport().setFocus();
@@ -201,7 +201,7 @@ TEST_F(MainWindow, HideSelectionByItsKeyTakesTheCubeOutOfTheFrame)
 
 TEST_F(MainWindow, UnmodifiedSceneClosesWithoutAQuestion)
 {
-    showOnScreen();
+    ASSERT_NO_FATAL_FAILURE(showOnScreen());
     ModalScript unexpected;
     unexpected.arm();
     EXPECT_TRUE(window.close());
@@ -214,7 +214,7 @@ TEST_F(MainWindow, UnmodifiedSceneClosesWithoutAQuestion)
 // is refused; once the operation is over the next one closes it.
 TEST_F(MainWindow, WindowManagerCloseWaitsUntilTheCoreCallEnds)
 {
-    showOnScreen();
+    ASSERT_NO_FATAL_FAILURE(showOnScreen());
     CloseCounter counter;
     window.installEventFilter(&counter);
     {

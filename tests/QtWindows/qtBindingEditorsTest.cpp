@@ -239,7 +239,7 @@ TEST_F(FirstStart, MouseBindingsChosenInTheEditorSurviveTheNextStart)
 {
     {
         qtApplicationWindow window;
-        showOnScreen(window);
+        ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
         MenuUser user(window);
         ASSERT_TRUE(user.choose(Command::MouseSettings));
         qtMouseWindow* mouse = window.findChild<qtMouseWindow*>();

@@ -209,7 +209,7 @@ TEST_F(FirstStart, ButtonPagesArePressedDraggedAndKeptForTheNextStart)
     const std::string image = dataFile("Preferences/Buttons/level_up.png");
     {
         qtApplicationWindow window;
-        showOnScreen(window);
+        ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
         qtVantoGLWidget& viewport = window.viewport();
         SceneDisplayManager& display = window.sceneController().displayManager();
         // The view is made 600 pixels high, so the column's places are known.

@@ -82,7 +82,7 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
         EXPECT_TRUE(fs::exists(dataFile("Preferences/Cursors/topology.png")));
         EXPECT_FALSE(window.windowIcon().isNull()) << "the shipped icon is found in the new folder";
         EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Welcome to Vanto"));
-        showOnScreen(window);
+        ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
         window.adapter().setWindowGeometry(40, 50, 900, 500, false);
         SceneApplicationManager& application = window.sceneController().applicationManager();
         *application.preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level") = 42;
@@ -108,7 +108,7 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
     const std::string texture = documents.file("checker.png");
     {
         qtApplicationWindow window;
-        showOnScreen(window);
+        ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
         EXPECT_STREQ(defaultMaterial()->name.c_str(), "Default") << "the start applies the material defaults";
         MenuUser user(window);
         ASSERT_TRUE(user.choose(Command::BrushEditor));
@@ -154,7 +154,7 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
     QApplication::setPalette(QPalette(Qt::white));
 
     qtApplicationWindow window;
-    showOnScreen(window);
+    ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
     SceneApplicationManager& application = window.sceneController().applicationManager();
     VantoWindow& brushes = *application.toolWindows().window(kBrushEditorWindow);
     EXPECT_TRUE(brushes.isVisible());
@@ -181,7 +181,7 @@ TEST_F(FirstStart, BrushesMadeInTheBrushWindowSurviveTheNextStart)
 {
     {
         qtApplicationWindow window;
-        showOnScreen(window);
+        ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
         MenuUser user(window);
         ASSERT_TRUE(user.choose(Command::BrushEditor));
         qsBrushWindow* brushes = window.findChild<qsBrushWindow*>();

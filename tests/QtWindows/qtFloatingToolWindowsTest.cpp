@@ -40,6 +40,31 @@ std::string describe(const ShownDock& dock)
         + std::to_string(f.x()) + "," + std::to_string(f.y());
 }
 
+// Notes whether the widget's inside was ever moved to the corner.
+class FirstMoveTo : public QObject {
+public:
+    FirstMoveTo(QWidget& widget, QPoint corner, bool& seen)
+        : widget(widget)
+        , corner(corner)
+        , seen(seen)
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && widget.mapToGlobal(QPoint(0, 0)) == corner)
+            seen = true;
+        return false;
+    }
+
+private:
+    QWidget& widget;
+    QPoint corner;
+    bool& seen;
+};
+
 class FloatingToolWindows : public FirstStart {
 protected:
     // A floating dock's window with the frame the window manager gave it.
@@ -92,7 +117,7 @@ TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
     ASSERT_TRUE(manager.ready());
     ASSERT_TRUE(screen.ready());
     qtApplicationWindow window;
-    showOnScreen(window);
+    ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
     // Low enough that the settings windows float, while the reading
     // windows still dock.
     window.resize(960, 560);
@@ -135,6 +160,46 @@ TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
     }
 }
 
+// A notice of the window manager can tell the toolkit of a place the window
+// has left already, and none follows while the window stays: the window
+// then follows where the server shows it, so that the next window opens
+// clear of it.
+TEST_F(FloatingToolWindows, AStaleNoticeOfItsPlaceLeavesNoWindowOverAnother)
+{
+    ASSERT_TRUE(manager.ready());
+    ASSERT_TRUE(screen.ready());
+    qtApplicationWindow window;
+    *window.sceneController().applicationManager().preferences().prefIntAddress(
+        SettingsGroup::GeneralSettings, "Open Windows")
+        = int(OpenWindowsChoice::FloatingLeft);
+    ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
+    MenuUser user(window);
+    ASSERT_TRUE(user.choose(Command::KeyboardSettings));
+    user.closeAll();
+    const std::vector<QDockWidget*> opened = floatingDocks(window);
+    ASSERT_EQ(opened.size(), 1u);
+    QDockWidget& first = *opened.front();
+    const auto shown = [&] { return screen.areaOf(first.winId()); };
+    const auto believed = [&] { return QRect(first.mapToGlobal(QPoint(0, 0)), first.size()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == believed(); }, kFramePatienceMs));
+
+    // The place the window would open at, were the first one there.
+    const QRect truePlace = shown();
+    const QPoint elsewhere = truePlace.topLeft() + QPoint(300, 200);
+    bool toldElsewhere = false;
+    FirstMoveTo told(first, elsewhere, toldElsewhere);
+    screen.tellMoved(first.winId(), elsewhere);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toldElsewhere; }, kFramePatienceMs)) << "the notice arrived";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return believed() == truePlace && shown() == truePlace; }, kFramePatienceMs))
+        << describe({ "believed", believed() }) << ", shown " << describe({ "", shown() });
+
+    ASSERT_TRUE(user.choose(Command::ButtonSettings));
+    user.closeAll();
+    const std::vector<ShownDock> frames = floatingFrames(window);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_FALSE(frames[0].frame.intersects(frames[1].frame)) << describe(frames[1]) << " hides " << describe(frames[0]);
+}
+
 // More floating windows than one row over the view holds, from each side
 // the "Open Windows" setting offers: the later ones take rows further down,
 // then cascade, and none opens over another so that it hides it or reads as
@@ -151,10 +216,10 @@ protected:
     // at its full size.
     void waitForPlace(QDockWidget& dock)
     {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return screen.areaOf(dock.winId()) == QRect(dock.mapToGlobal(QPoint(0, 0)), dock.size()); },
-            kFramePatienceMs))
-            << dock.windowTitle().toStdString();
+        const auto placed = [&] { return QRect(dock.mapToGlobal(QPoint(0, 0)), dock.size()); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(dock.winId()) == placed(); }, kFramePatienceMs))
+            << describe({ dock.windowTitle().toStdString() + " placed", placed() }) << ", shown "
+            << describe({ "", screen.areaOf(dock.winId()) });
     }
 };
 
@@ -167,7 +232,7 @@ TEST_P(FloatingToolWindowsOfHeight, MoreThanARowOpenWhereEachStaysInSight)
     *window.sceneController().applicationManager().preferences().prefIntAddress(
         SettingsGroup::GeneralSettings, "Open Windows")
         = int(param.side);
-    showOnScreen(window);
+    ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
     window.resize(1100, param.height);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == param.height; }, kFramePatienceMs));

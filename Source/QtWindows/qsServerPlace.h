@@ -1,0 +1,16 @@
+// Where the X server shows a top-level window. The toolkit keeps its own
+// idea of each window's place, taken from the window manager's notices; a
+// notice read while the window manager was still framing a window can leave
+// that idea stale, and the manager sends no later one when the window does
+// not move again.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include <optional>
+
+// The corner of the window's inside on the screen, asked of the server on a
+// connection of our own; nothing off X or when the server does not know the
+// window.
+std::optional<QPoint> insideCornerOnServer(WId window);
