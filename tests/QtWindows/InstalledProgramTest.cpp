@@ -94,6 +94,23 @@ private:
     }
 };
 
+// Counts the frames a widget draws from its construction on.
+class FramesDrawn : public QObject {
+public:
+    explicit FramesDrawn(QWidget& widget) { widget.installEventFilter(this); }
+    int count() const { return frames; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        frames += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    int frames = 0;
+};
+
 // The steps the session is checked after.
 enum Checkpoint { NewScene, CubeMade, FaceMode, CheckpointCount };
 const char* const kCheckpointNames[] = { "File > New", "Create > Cube", "face mode" };
@@ -150,10 +167,24 @@ protected:
     {
         if (!QTest::qWaitForWindowExposed(&menu, kWindowPatienceMs))
             return false;
-        QTest::qWait(100);
         actions[checkpoint].back().awaited = menu.geometry();
-        actions[checkpoint].back().awaitedLook = user.grab(menu.geometry());
-        return true;
+        actions[checkpoint].back().awaitedLook = steadyLook(menu.geometry());
+        return !actions[checkpoint].back().awaitedLook.isNull();
+    }
+    // The area as the screen shows it once two reads in a row agree, the
+    // toolkit's drawing having reached the server; null if it never does.
+    QImage steadyLook(const QRect& onScreen)
+    {
+        QImage last;
+        QImage read = user.grab(onScreen);
+        const bool steady = QTest::qWaitFor(
+            [&] {
+                last = read;
+                read = user.grab(onScreen);
+                return read == last;
+            },
+            kScreenPatienceMs);
+        return steady ? read : QImage();
     }
     // Does the action again on the installed program, and waits as its user
     // would; false when what should have shown never did.
@@ -172,9 +203,10 @@ protected:
     QImage settledFrame()
     {
         user.moveTo(restingPlace());
+        FramesDrawn drawn(viewport());
         viewport().update();
-        QTest::qWait(300);
-        return user.grab(area);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.count() > 0; }, kScreenPatienceMs)) << "the view drew";
+        return steadyLook(area);
     }
 
     // Pixels of the perspective pane that differ between two frames.

@@ -86,22 +86,23 @@ protected:
         return docks;
     }
 
-    // Waits until the server shows every floating dock at its full size.
-    void waitForFloatingDocks(qtApplicationWindow& window)
+    // Waits until the server shows the dock where the program placed it,
+    // at its full size.
+    void waitForPlace(QDockWidget& dock)
     {
-        for (QDockWidget* dock : floatingDocks(window))
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return screen.areaOf(dock->winId()).size() == dock->size(); }, kFramePatienceMs))
-                << dock->windowTitle().toStdString();
+        const auto placed = [&] { return QRect(dock.mapToGlobal(QPoint(0, 0)), dock.size()); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(dock.winId()) == placed(); }, kFramePatienceMs))
+            << describe({ dock.windowTitle().toStdString() + " placed", placed() }) << ", shown "
+            << describe({ "", screen.areaOf(dock.winId()) });
     }
 
     // The frames of the visible floating docks once the window manager has
     // shown them all.
     std::vector<ShownDock> floatingFrames(qtApplicationWindow& window)
     {
-        waitForFloatingDocks(window);
-        QTest::qWait(200);
         const std::vector<QDockWidget*> docks = floatingDocks(window);
+        for (QDockWidget* dock : docks)
+            waitForPlace(*dock);
         std::vector<ShownDock> frames;
         for (QDockWidget* dock : docks)
             frames.push_back({ dock->windowTitle().toStdString(), floatingFrame(*dock) });
@@ -128,27 +129,15 @@ TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
         ASSERT_TRUE(user.choose(command)) << commandNumber(command);
         user.closeAll();
     }
-    std::vector<QDockWidget*> floatingDocks;
-    for (QDockWidget* dock : window.findChildren<QDockWidget*>())
-        if (dock->isVisible() && dock->isFloating())
-            floatingDocks.push_back(dock);
-    ASSERT_EQ(floatingDocks.size(), 2u) << "Keyboard and Button Settings float beside the low main window";
-    for (QDockWidget* dock : floatingDocks)
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.areaOf(dock->winId()).isEmpty(); }, kFramePatienceMs));
-    QTest::qWait(200);
+    const std::vector<ShownDock> floating = floatingFrames(window);
+    ASSERT_EQ(floating.size(), 2u) << "Keyboard and Button Settings float beside the low main window";
 
     const QRect mainArea = screen.areaOf(window.winId());
     std::vector<ShownDock> docked;
-    std::vector<ShownDock> floating;
-    for (QDockWidget* dock : window.findChildren<QDockWidget*>()) {
-        if (!dock->isVisible())
-            continue;
-        const std::string title = dock->windowTitle().toStdString();
-        if (dock->isFloating())
-            floating.push_back({ title, floatingFrame(*dock) });
-        else
-            docked.push_back({ title, QRect(mainArea.topLeft() + dock->mapTo(&window, QPoint(0, 0)), dock->size()) });
-    }
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>())
+        if (dock->isVisible() && !dock->isFloating())
+            docked.push_back({ dock->windowTitle().toStdString(),
+                QRect(mainArea.topLeft() + dock->mapTo(&window, QPoint(0, 0)), dock->size()) });
     ASSERT_GE(docked.size(), 2u) << "Scene Info and the Scene Editor stay docked";
     for (size_t i = 0; i < floating.size(); ++i) {
         for (const ShownDock& other : docked)
@@ -211,16 +200,6 @@ struct SideAndHeight {
 };
 
 class FloatingToolWindowsOfHeight : public FloatingToolWindows, public ::testing::WithParamInterface<SideAndHeight> {
-protected:
-    // Waits until the server shows the dock where the program placed it,
-    // at its full size.
-    void waitForPlace(QDockWidget& dock)
-    {
-        const auto placed = [&] { return QRect(dock.mapToGlobal(QPoint(0, 0)), dock.size()); };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(dock.winId()) == placed(); }, kFramePatienceMs))
-            << describe({ dock.windowTitle().toStdString() + " placed", placed() }) << ", shown "
-            << describe({ "", screen.areaOf(dock.winId()) });
-    }
 };
 
 TEST_P(FloatingToolWindowsOfHeight, MoreThanARowOpenWhereEachStaysInSight)
