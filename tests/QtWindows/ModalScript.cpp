@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <utility>
+
 ModalScript::ModalScript(const QString& buttonText, Watch watch)
     : button(buttonText)
     , watch(watch)
@@ -18,8 +20,16 @@ void ModalScript::arm()
     timer.start();
 }
 
+void ModalScript::armAfter(std::function<bool()> answered)
+{
+    earlierAnswered = std::move(answered);
+    timer.start();
+}
+
 void ModalScript::poll()
 {
+    if (earlierAnswered && !earlierAnswered())
+        return;
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || !dialog->isVisible() || !shown.ready(*dialog))
         return;

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class ModalScript {
 public:
     enum Watch { NextDialog, EveryDialog };
@@ -20,6 +22,9 @@ public:
 
     // Starts watching; the action runs as soon as a modal dialog is active.
     void arm();
+    // Starts watching once `earlierAnswered` holds, so that the dialog an
+    // earlier script answers is never taken for the one after it.
+    void armAfter(std::function<bool()> earlierAnswered);
     bool answered() const { return done; }
     // The texts of the dialog's labels, joined by newlines.
     const QString& shownText() const { return text; }
@@ -44,6 +49,7 @@ private:
     QRect textArea;
     ModalOnServer shown;
     QTimer timer;
+    std::function<bool()> earlierAnswered;
     Watch watch;
     bool done = false;
 };

@@ -26,14 +26,14 @@ protected:
         return text;
     }
     // Chooses the entry and answers its file dialog with the file; a
-    // script for the message box that may follow is armed after the
-    // dialog's, so that it does not take the dialog.
+    // script for the message box that may follow watches only once the
+    // dialog is answered, so that it does not take the dialog.
     testing::AssertionResult chooseWithFile(Command command, const std::string& name, ModalScript* messageBox = nullptr)
     {
         FileDialogScript answer(path(name));
         answer.arm();
         if (messageBox)
-            messageBox->arm();
+            messageBox->armAfter([&answer] { return answer.answered(); });
         testing::AssertionResult chosen = menus.choose(command);
         if (chosen && !answer.answered())
             return testing::AssertionFailure() << "the command ran without a file dialog answered";

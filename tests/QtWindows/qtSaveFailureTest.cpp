@@ -23,7 +23,7 @@ TEST_F(SaveFailure, AnStlExportRefusedForOpenEdgesSaysWhyInItsBox)
     answer.chooseType(QStringLiteral("Stl File"));
     answer.arm();
     ModalScript box(QStringLiteral("OK"));
-    box.arm();
+    box.armAfter([&answer] { return answer.answered(); });
     ASSERT_TRUE(menus.choose(Command::ExportScene));
     ASSERT_TRUE(answer.answered());
     ASSERT_TRUE(box.answered());
