@@ -5,8 +5,9 @@ find_package(GLUT REQUIRED)
 find_package(TIFF REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Eigen3 3.3 REQUIRED NO_MODULE)
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets OpenGL Test)
-# The window shell asks the X server where it shows a window (xcb).
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets OpenGL Test X11Extras)
+# The window shell asks the X server where it shows a window (xcb), and how
+# to send a held key's repeats on the toolkit's own connection (Xlib's XKB).
 find_package(X11 REQUIRED COMPONENTS xcb)
 
 find_path(LIB3DS_INCLUDE_DIR lib3ds/file.h)

@@ -1,7 +1,7 @@
 # CTest tests for the GoogleTest suites of a test program, each running the
-# program on one suite (--gtest_filter=Suite.*), one shard of a long suite
-# or a few short suites. A process per case would pay the program's start,
-# long under the sanitizers, once per case.
+# program on one suite (--gtest_filter=Suite.*), a share of a long suite's
+# cases or a few short suites. A process per case would pay the program's
+# start, long under the sanitizers, once per case.
 # Like gtest_discover_tests in PRE_TEST mode, the suites are listed when
 # ctest starts, and listed again only after the program was rebuilt or
 # the tests configured anew.
@@ -14,19 +14,18 @@
 #     [CASE_TIMEOUT <seconds one case may take>]
 #     [PROPERTIES <test properties>...])
 #
-# A suite's cost, by which CTest starts the longest first, is its seconds in
-# tests/SuiteSeconds.txt (measured under the sanitizers, written by
-# scripts/suite-seconds), or else its number of cases times CASE_COST
-# (default 1). Measured suites longer than a few dozen seconds are split
-# into gtest shards and the shortest share a process, so that a run on
-# many cores ends with all of them busy (tests/SuiteTestsListing.cmake). A
-# measured test's time limit is a few times its seconds (three minutes at
-# the least), so that a hang fails in minutes; an unmeasured one's is its
-# number of cases times CASE_TIMEOUT (default 600 seconds), ten minutes at
-# the most.
+# A case's cost is its milliseconds in tests/CaseMilliseconds.txt (measured
+# under the sanitizers, written by scripts/case-milliseconds), or else
+# CASE_COST seconds (default 1); CTest starts the costliest test first.
+# Suites longer than a few dozen seconds are dealt out over several tests
+# by their cases' costs and the shortest share a process, so that a run on
+# many cores ends with all of them busy (tests/SuiteTestsListing.cmake).
+# A test's time limit is many times what its own cases cost (five minutes
+# at the least, a quarter of an hour at the most), so that a hang fails in
+# minutes; each unmeasured case adds CASE_TIMEOUT (default 600 seconds).
 
 set(VANTO_SUITE_LISTING_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTestsListing.cmake)
-set(VANTO_SUITE_SECONDS ${CMAKE_CURRENT_LIST_DIR}/SuiteSeconds.txt)
+set(VANTO_CASE_MILLISECONDS ${CMAKE_CURRENT_LIST_DIR}/CaseMilliseconds.txt)
 
 function(vanto_add_suite_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY;FILTER;CASE_COST;CASE_TIMEOUT" "LAUNCHER;PROPERTIES")
@@ -65,13 +64,13 @@ if(NOT EXISTS \"\${program}\")
 endif()
 if(NOT EXISTS \"\${suites_file}\" OR \"\${program}\" IS_NEWER_THAN \"\${suites_file}\"
     OR [==[${include_file}]==] IS_NEWER_THAN \"\${suites_file}\"
-    OR [==[${VANTO_SUITE_SECONDS}]==] IS_NEWER_THAN \"\${suites_file}\"
+    OR [==[${VANTO_CASE_MILLISECONDS}]==] IS_NEWER_THAN \"\${suites_file}\"
     OR [==[${VANTO_SUITE_LISTING_SCRIPT}]==] IS_NEWER_THAN \"\${suites_file}\")
   set(filter [==[${arg_FILTER}]==])
   set(working_directory [==[${arg_WORKING_DIRECTORY}]==])
   set(case_cost [==[${arg_CASE_COST}]==])
   set(case_timeout [==[${arg_CASE_TIMEOUT}]==])
-  set(seconds_file [==[${VANTO_SUITE_SECONDS}]==])
+  set(costs_file [==[${VANTO_CASE_MILLISECONDS}]==])
   set(launcher${launcher})
   set(properties${properties})
   include([==[${VANTO_SUITE_LISTING_SCRIPT}]==])

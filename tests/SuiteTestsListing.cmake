@@ -1,7 +1,8 @@
-# Lists the suites of a test program and writes the CTest file that runs
-# each on its own; included by the file vanto_add_suite_tests generates,
-# with program, suites_file, filter, working_directory, case_cost,
-# case_timeout, launcher and properties set.
+# Lists the cases of a test program and writes the CTest file that runs
+# them in entries of a few dozen seconds each; included by the file
+# vanto_add_suite_tests generates, with program, suites_file, filter,
+# working_directory, costs_file, case_cost, case_timeout, launcher and
+# properties set.
 
 execute_process(
   COMMAND "${program}" --gtest_list_tests "--gtest_filter=${filter}"
@@ -15,7 +16,7 @@ if(NOT listing_result EQUAL 0)
 endif()
 
 # "Suite." or "Prefix/Suite/0.  # TypeParam = int" opens a suite; its
-# cases follow, indented.
+# cases follow, indented, a parameter's value after two spaces.
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites "")
@@ -24,20 +25,19 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
     list(APPEND suites "${suite}")
-    set(cases_${suite} 0)
-  elseif(suite AND line MATCHES "^  [^ ]")
-    math(EXPR cases_${suite} "${cases_${suite}} + 1")
+    set(cases_${suite} "")
+  elseif(suite AND line MATCHES "^  ([^ ]+)")
+    list(APPEND cases_${suite} "${CMAKE_MATCH_1}")
   endif()
 endforeach()
 
-# Seconds a suite's cases took in one process under the sanitizers, where
-# measured (seconds_file: "suite seconds" rows). Without a figure a suite
-# costs its number of cases times case_cost and runs on its own.
-if(EXISTS "${seconds_file}")
-  file(STRINGS "${seconds_file}" rows REGEX "^[^#]")
+# Milliseconds each case took under the sanitizers, where measured
+# (costs_file: "Suite.Case milliseconds" rows).
+if(EXISTS "${costs_file}")
+  file(STRINGS "${costs_file}" rows REGEX "^[^#]")
   foreach(row IN LISTS rows)
     if(row MATCHES "^([^ ]+) +([0-9]+)$")
-      set("seconds_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+      set("ms_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
     endif()
   endforeach()
 endif()
@@ -51,100 +51,163 @@ foreach(word IN LISTS properties)
   string(APPEND quoted_properties " [==[${word}]==]")
 endforeach()
 
-# A hung test fails at a few times its measured length, so that a run on a
-# loaded machine still passes while a hang is cut off in minutes; a suite
-# not measured yet gets each case's own limit, but never more than the
-# longest a whole entry may take.
-set(measured_timeout_factor 5)
-set(measured_timeout_floor 180)
-set(unmeasured_timeout_limit 600)
-function(measured_timeout seconds out)
-  math(EXPR timeout "${seconds} * ${measured_timeout_factor}")
-  if(timeout LESS measured_timeout_floor)
-    set(timeout ${measured_timeout_floor})
+# An entry's time limit comes from what its own cases cost: on a machine
+# busy with a whole test run (the other entries, a build beside them, two
+# cores only) an entry was seen to take up to seven times its measured
+# length, so the limit is twice that, while a hang is still cut off within
+# the quarter hour. A case not measured yet may take its own limit.
+set(timeout_factor 14)
+set(timeout_floor 300)
+set(timeout_ceiling 900)
+function(entry_timeout measured_ms unmeasured_cases out)
+  math(EXPR timeout "(${measured_ms} * ${timeout_factor} + 999) / 1000")
+  if(timeout LESS timeout_floor)
+    set(timeout ${timeout_floor})
   endif()
-  set(${out} ${timeout} PARENT_SCOPE)
-endfunction()
-function(unmeasured_timeout cases out)
-  math(EXPR timeout "${cases} * ${case_timeout}")
-  if(timeout GREATER unmeasured_timeout_limit)
-    set(timeout ${unmeasured_timeout_limit})
+  math(EXPR timeout "${timeout} + ${unmeasured_cases} * ${case_timeout}")
+  if(timeout GREATER timeout_ceiling)
+    set(timeout ${timeout_ceiling})
   endif()
   set(${out} ${timeout} PARENT_SCOPE)
 endfunction()
 
-# One CTest test: a name, the program's gtest filter, its cost, its time
-# limit, and optionally the gtest shard it runs (index and count).
-set(content "")
-function(add_step name gtest_filter cost timeout)
-  set(shard "")
-  if(ARGC GREATER 4)
-    set(shard " ENVIRONMENT_MODIFICATION [==[GTEST_SHARD_INDEX=set:${ARGV4};GTEST_TOTAL_SHARDS=set:${ARGV5}]==]")
+# A case's cost in milliseconds, and whether it was measured.
+function(case_cost name out_ms out_measured)
+  if(DEFINED "ms_${name}")
+    set(${out_ms} "${ms_${name}}" PARENT_SCOPE)
+    set(${out_measured} 1 PARENT_SCOPE)
+  else()
+    math(EXPR ms "${case_cost} * 1000")
+    set(${out_ms} ${ms} PARENT_SCOPE)
+    set(${out_measured} 0 PARENT_SCOPE)
   endif()
+endfunction()
+
+# One CTest test: a name, the program's gtest filter, the milliseconds of
+# its measured cases and the number of its unmeasured ones. CTest starts
+# the costliest first.
+set(content "")
+function(add_entry name gtest_filter measured_ms unmeasured_cases)
+  entry_timeout(${measured_ms} ${unmeasured_cases} timeout)
+  math(EXPR cost "(${measured_ms} + 999) / 1000 + ${unmeasured_cases} * ${case_cost}")
   string(APPEND content
     "add_test([==[${name}]==]${quoted_launcher} [==[${program}]==] [==[--gtest_filter=${gtest_filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${working_directory}]==]"
-    " COST ${cost} TIMEOUT ${timeout}${shard}${quoted_properties})\n")
+    " COST ${cost} TIMEOUT ${timeout}${quoted_properties})\n")
   set(content "${content}" PARENT_SCOPE)
 endfunction()
 
-# A measured suite longer than a shard's length is split into gtest shards,
-# so that no single process holds up the end of a run; measured suites
-# shorter than a short one share a process (each start under the
-# sanitizers costs about a second), a group's length and size at most.
-# The group's name lists its suites, so ctest -R still finds each.
-set(shard_seconds 40)
-set(short_seconds 3)
-set(group_seconds_limit 20)
+# A suite longer than an entry's length is dealt out over several entries,
+# each case to the one with the least cost so far, the costliest first, so
+# that no single process holds up the end of a run and each limit fits
+# its own cases. Suites shorter than a short one share a process (each
+# start under the sanitizers costs about a second), a group's length and
+# size at most; the group's name lists its suites, so ctest -R still finds
+# each.
+set(entry_ms 40000)
+set(short_ms 3000)
+set(group_ms_limit 20000)
 set(group_size_limit 10)
 set(group_names "")
 set(group_filter "")
-set(group_seconds 0)
+set(group_measured_ms 0)
+set(group_unmeasured 0)
 macro(flush_group)
   if(group_names)
     list(JOIN group_names "," name)
     list(JOIN group_filter ":" joined_filter)
-    measured_timeout(${group_seconds} timeout)
-    add_step("${name}" "${joined_filter}" ${group_seconds} ${timeout})
+    add_entry("${name}" "${joined_filter}" ${group_measured_ms} ${group_unmeasured})
   endif()
   set(group_names "")
   set(group_filter "")
-  set(group_seconds 0)
+  set(group_measured_ms 0)
+  set(group_unmeasured 0)
 endmacro()
 
-foreach(suite IN LISTS suites)
-  set(cases ${cases_${suite}})
-  if(NOT DEFINED "seconds_${suite}")
-    math(EXPR cost "${cases} * ${case_cost}")
-    unmeasured_timeout(${cases} timeout)
-    add_step("${suite}" "${suite}.*" ${cost} ${timeout})
-    continue()
-  endif()
-  set(seconds ${seconds_${suite}})
-  if(seconds GREATER shard_seconds AND cases GREATER 1)
-    math(EXPR shards "(${seconds} + ${shard_seconds} - 1) / ${shard_seconds}")
-    if(shards GREATER cases)
-      set(shards ${cases})
+# Deals the suite's cases (sorted_cases: "milliseconds|measured|case",
+# costliest first) over `count` entries named Suite#1ofN and so on.
+function(deal_suite suite count)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    set(bin_ms_${index} 0)
+    set(bin_measured_ms_${index} 0)
+    set(bin_unmeasured_${index} 0)
+    set(bin_filter_${index} "")
+  endforeach()
+  foreach(entry IN LISTS sorted_cases)
+    string(REGEX MATCH "^0*([0-9]+)\\|([01])\\|(.*)$" parsed "${entry}")
+    set(ms "${CMAKE_MATCH_1}")
+    set(measured "${CMAKE_MATCH_2}")
+    set(name "${CMAKE_MATCH_3}")
+    if(ms STREQUAL "")
+      set(ms 0)
     endif()
-    math(EXPR shard_cost "(${seconds} + ${shards} - 1) / ${shards}")
-    measured_timeout(${shard_cost} timeout)
-    math(EXPR last "${shards} - 1")
+    set(lightest 0)
     foreach(index RANGE ${last})
-      math(EXPR number "${index} + 1")
-      add_step("${suite}#${number}of${shards}" "${suite}.*" ${shard_cost} ${timeout} ${index} ${shards})
+      if(bin_ms_${index} LESS bin_ms_${lightest})
+        set(lightest ${index})
+      endif()
     endforeach()
-  elseif(seconds GREATER short_seconds)
-    measured_timeout(${seconds} timeout)
-    add_step("${suite}" "${suite}.*" ${seconds} ${timeout})
+    math(EXPR bin_ms_${lightest} "${bin_ms_${lightest}} + ${ms}")
+    if(measured)
+      math(EXPR bin_measured_ms_${lightest} "${bin_measured_ms_${lightest}} + ${ms}")
+    else()
+      math(EXPR bin_unmeasured_${lightest} "${bin_unmeasured_${lightest}} + 1")
+    endif()
+    list(APPEND bin_filter_${lightest} "${suite}.${name}")
+  endforeach()
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    list(JOIN bin_filter_${index} ":" joined_filter)
+    add_entry("${suite}#${number}of${count}" "${joined_filter}" ${bin_measured_ms_${index}} ${bin_unmeasured_${index}})
+  endforeach()
+  set(content "${content}" PARENT_SCOPE)
+endfunction()
+
+foreach(suite IN LISTS suites)
+  set(total_ms 0)
+  set(measured_ms 0)
+  set(unmeasured 0)
+  set(longest_ms 0)
+  set(sorted_cases "")
+  foreach(name IN LISTS cases_${suite})
+    case_cost("${suite}.${name}" ms measured)
+    math(EXPR total_ms "${total_ms} + ${ms}")
+    if(measured)
+      math(EXPR measured_ms "${measured_ms} + ${ms}")
+    else()
+      math(EXPR unmeasured "${unmeasured} + 1")
+    endif()
+    if(ms GREATER longest_ms)
+      set(longest_ms ${ms})
+    endif()
+    # Zero-padded, so that sorting the text sorts by cost.
+    string(LENGTH "${ms}" digits)
+    math(EXPR padding "12 - ${digits}")
+    string(REPEAT "0" ${padding} zeros)
+    list(APPEND sorted_cases "${zeros}${ms}|${measured}|${name}")
+  endforeach()
+  list(LENGTH cases_${suite} cases)
+  # Each entry about as long as the longest case, at the least.
+  set(length_ms ${entry_ms})
+  if(longest_ms GREATER length_ms)
+    set(length_ms ${longest_ms})
+  endif()
+  if(total_ms GREATER length_ms AND cases GREATER 1)
+    math(EXPR count "(${total_ms} + ${length_ms} - 1) / ${length_ms}")
+    list(SORT sorted_cases ORDER DESCENDING)
+    deal_suite("${suite}" ${count})
+  elseif(total_ms GREATER short_ms OR unmeasured GREATER 0)
+    add_entry("${suite}" "${suite}.*" ${measured_ms} ${unmeasured})
   else()
-    math(EXPR together "${group_seconds} + ${seconds}")
+    math(EXPR together "${group_measured_ms} + ${total_ms}")
     list(LENGTH group_names size)
-    if(together GREATER group_seconds_limit OR size EQUAL group_size_limit)
+    if(together GREATER group_ms_limit OR size EQUAL group_size_limit)
       flush_group()
     endif()
     list(APPEND group_names "${suite}")
     list(APPEND group_filter "${suite}.*")
-    math(EXPR group_seconds "${group_seconds} + ${seconds}")
+    math(EXPR group_measured_ms "${group_measured_ms} + ${measured_ms}")
   endif()
 endforeach()
 flush_group()

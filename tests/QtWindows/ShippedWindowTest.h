@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ViewReady.h"
+#include "WindowManagerRun.h"
 #include "WindowPatience.h"
 #include "qtApplicationWindow.h"
 #include "qtVantoGLWidget.h"
@@ -38,10 +39,11 @@ protected:
     static void showOnScreen(qtApplicationWindow& window)
     {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs)) << WindowManagerRun::report();
         QWindow* surface = window.viewport().windowHandle();
         ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }, kWindowPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }, kWindowPatienceMs))
+            << WindowManagerRun::report();
         ASSERT_TRUE(waitForViewReady(window)) << "the view laid out, and a frame drawn at its size";
     }
 

@@ -1,5 +1,9 @@
 #include "WindowManagerRun.h"
 
+#include "WindowPatience.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 #include <X11/Xatom.h>
@@ -8,13 +12,16 @@
 namespace {
 
 constexpr int kStartPatienceMs = 20000;
+// A manager that has read a map request frames the window within this,
+// even on a loaded machine; one that has not will never answer it.
+constexpr int kAskAgainMs = 1000;
 
-// A window manager names its check window on the root window.
-bool screenIsManaged()
+WindowManagerRun* running = nullptr;
+
+// A window manager names its check window on the root window early in its
+// start, before it handles any window.
+bool screenIsManaged(Display* display)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = None;
     int format = 0;
@@ -26,8 +33,50 @@ bool screenIsManaged()
         && value && items == 1;
     if (value)
         XFree(value);
-    XCloseDisplay(display);
     return named;
+}
+
+bool framedAndViewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return false;
+    if (children)
+        XFree(children);
+    return parent != root;
+}
+
+// The manager takes a window's map request, frames the window and shows it:
+// what every test window needs of it. Openbox names its check window before
+// it reads any request, and a request it gets in between is lost: the
+// window stays unmapped for good. So the probe asks again until shown.
+bool mapsWindows(Display* display)
+{
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    QElapsedTimer sinceAsked;
+    const auto askToMap = [&] {
+        XMapWindow(display, probe);
+        XFlush(display);
+        sinceAsked.start();
+    };
+    askToMap();
+    const bool mapped = QTest::qWaitFor(
+        [&] {
+            if (framedAndViewable(display, probe))
+                return true;
+            if (sinceAsked.elapsed() > kAskAgainMs)
+                askToMap();
+            return false;
+        },
+        kWindowPatienceMs);
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return mapped;
 }
 
 // A stopped manager leaves its name behind, which would pass the next
@@ -46,15 +95,25 @@ void forgetManager()
 WindowManagerRun::WindowManagerRun()
 {
     forgetManager();
+    running = this;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(outputFolder.filePath(QStringLiteral("openbox.log")));
     process.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
     if (!process.waitForStarted(kStartPatienceMs))
         return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
     managing = QTest::qWaitFor(
-        [this] { return process.state() == QProcess::Running && screenIsManaged(); }, kStartPatienceMs);
+                   [this, display] { return process.state() == QProcess::Running && screenIsManaged(display); },
+                   kStartPatienceMs)
+        && mapsWindows(display);
+    XCloseDisplay(display);
 }
 
 WindowManagerRun::~WindowManagerRun()
 {
+    running = nullptr;
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
@@ -62,4 +121,18 @@ WindowManagerRun::~WindowManagerRun()
         process.kill();
     process.waitForFinished();
     forgetManager();
+}
+
+std::string WindowManagerRun::report()
+{
+    if (!running)
+        return {};
+    QFile output(running->outputFolder.filePath(QStringLiteral("openbox.log")));
+    const QByteArray printed = output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray("(no output file)");
+    const bool runs = running->process.state() == QProcess::Running;
+    std::string text = runs ? "the window manager runs" : "the window manager has stopped";
+    if (!runs)
+        text += " (exit " + std::to_string(running->process.exitCode()) + ")";
+    text += printed.isEmpty() ? ", having printed nothing" : ", having printed:\n" + printed.toStdString();
+    return text;
 }

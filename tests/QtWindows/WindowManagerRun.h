@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
 
 class WindowManagerRun {
 public:
-    // Starts openbox and waits (at most twenty seconds) until it manages
-    // the screen.
+    // Starts openbox and waits until it maps windows: a window mapped
+    // through it comes back framed and viewable.
     WindowManagerRun();
     // Stops it; windows stay where it left them.
     ~WindowManagerRun();
@@ -18,7 +21,13 @@ public:
     // False when no window manager could be started or none took the screen.
     bool ready() const { return managing; }
 
+    // For a test that waited in vain on what the manager does: whether the
+    // manager of this process still runs, and all it printed. Empty when
+    // none was started.
+    static std::string report();
+
 private:
+    QTemporaryDir outputFolder;
     QProcess process;
     bool managing = false;
 };

@@ -1,8 +1,10 @@
 // Key releases and presses fed to a window as the window system delivers
-// them, and what reaches its widget once the pairing of releases and
-// presses has had its say.
+// them, from a server that sends repeats as presses alone and from one that
+// sends each as a release and a press, and what reaches its widget once the
+// program has told repeats from taps.
 #include "WindowPatience.h"
 #include "qtAutoRepeatPairs.h"
+#include "qtServerKeyRepeats.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -43,6 +45,7 @@ private:
 };
 
 struct WindowKey {
+    // A key's press or release, or the program losing the keyboard to another.
     QEvent::Type type;
     quint32 scanCode;
     ulong timestamp;
@@ -55,6 +58,8 @@ struct WindowKey {
 
 struct PairingCase {
     const char* name;
+    // Whether the server sends repeats as presses alone.
+    bool serverDetectsRepeats;
     std::vector<WindowKey> delivered;
     std::vector<std::string> received;
 };
@@ -65,6 +70,11 @@ protected:
     // key's scan code and the server's time stamp.
     void deliver(const WindowKey& key)
     {
+        if (key.type == QEvent::ApplicationDeactivate) {
+            QEvent deactivate(QEvent::ApplicationDeactivate);
+            QApplication::sendEvent(QApplication::instance(), &deactivate);
+            return;
+        }
         const Qt::Key code = key.scanCode == kScanCodeA ? Qt::Key_A : Qt::Key_B;
         QKeyEvent event(key.type, code, Qt::NoModifier, key.scanCode, 0, 0,
             code == Qt::Key_A ? QStringLiteral("a") : QStringLiteral("b"));
@@ -81,6 +91,8 @@ TEST_P(AutoRepeatPairs, EveryKeyEventReachesTheWidgetOnceInOrder)
 {
     recorder.winId();
     ASSERT_TRUE(recorder.windowHandle());
+    ASSERT_EQ(setServerDetectsKeyRepeats(GetParam().serverDetectsRepeats), GetParam().serverDetectsRepeats)
+        << "Xvfb grants detectable auto-repeat";
     for (const WindowKey& key : GetParam().delivered) {
         deliver(key);
         QTest::qWait(key.pauseMs);
@@ -97,30 +109,46 @@ TEST_P(AutoRepeatPairs, EveryKeyEventReachesTheWidgetOnceInOrder)
 }
 
 const PairingCase kPairingCases[] = {
-    { "ReleaseAndPressOfOneInstantAreARepeat",
+    { "ReleaseAndPressOfOneInstantAreARepeat", false,
         { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1660, 0 },
             { QEvent::KeyPress, kScanCodeA, 1660, 0 }, { QEvent::KeyRelease, kScanCodeA, 1700, 0 } },
         { "press A", "release A repeat", "press A repeat", "release A" } },
-    { "ThePressOfARepeatReadAfterTheProgramWasBusy",
+    { "ThePressOfARepeatReadAfterTheProgramWasBusy", false,
         { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1660, 0, kPastPatienceMs },
             { QEvent::KeyPress, kScanCodeA, 1660, 0 }, { QEvent::KeyRelease, kScanCodeA, 1700, 0 } },
         { "press A", "release A repeat", "press A repeat", "release A" } },
-    { "ThePressOfARepeatReadAfterTheProgramWasBusyForLessThanTwoWaits",
+    { "ThePressOfARepeatReadAfterTheProgramWasBusyForLessThanTwoWaits", false,
         { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1660, 0, kShortBusyMs },
             { QEvent::KeyPress, kScanCodeA, 1660, 0 }, { QEvent::KeyRelease, kScanCodeA, 1700, 0 } },
         { "press A", "release A repeat", "press A repeat", "release A" } },
-    { "TwoTapsInQuickSuccession",
+    { "TwoTapsInQuickSuccession", false,
         { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1080, 0 },
             { QEvent::KeyPress, kScanCodeA, 1100, 0 }, { QEvent::KeyRelease, kScanCodeA, 1180, 0 } },
         { "press A", "release A", "press A", "release A" } },
-    { "TwoTapsWithAPause",
+    { "TwoTapsWithAPause", false,
         { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1080, kPastPatienceMs },
             { QEvent::KeyPress, kScanCodeA, 2500, 0 }, { QEvent::KeyRelease, kScanCodeA, 2580, 0 } },
         { "press A", "release A", "press A", "release A" } },
-    { "AnotherKeyPressedInTheSameInstant",
+    { "AnotherKeyPressedInTheSameInstant", false,
         { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1080, 0 },
             { QEvent::KeyPress, kScanCodeB, 1080, 0 }, { QEvent::KeyRelease, kScanCodeB, 1150, 0 } },
         { "press A", "release A", "press B", "release B" } },
+    { "PressesOfAKeyHeldDownAreRepeats", true,
+        { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyPress, kScanCodeA, 1660, 0, kPastPatienceMs },
+            { QEvent::KeyPress, kScanCodeA, 1700, 0 }, { QEvent::KeyRelease, kScanCodeA, 1720, 0 } },
+        { "press A", "release A repeat", "press A repeat", "release A repeat", "press A repeat", "release A" } },
+    { "AReleaseFromADetectingServerIsRealAtOnce", true,
+        { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1080, 0 },
+            { QEvent::KeyPress, kScanCodeA, 1080, 0 }, { QEvent::KeyRelease, kScanCodeA, 1180, 0 } },
+        { "press A", "release A", "press A", "release A" } },
+    { "AKeyPressedWhileAnotherIsHeld", true,
+        { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyPress, kScanCodeB, 1200, 0 },
+            { QEvent::KeyRelease, kScanCodeB, 1300, 0 }, { QEvent::KeyRelease, kScanCodeA, 1400, 0 } },
+        { "press A", "press B", "release B", "release A" } },
+    { "AKeyLetGoWhileAnotherProgramHadTheKeyboard", true,
+        { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::ApplicationDeactivate, 0, 0, 0 },
+            { QEvent::KeyPress, kScanCodeA, 3000, 0 }, { QEvent::KeyRelease, kScanCodeA, 3080, 0 } },
+        { "press A", "press A", "release A" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Delivery, AutoRepeatPairs, ::testing::ValuesIn(kPairingCases),

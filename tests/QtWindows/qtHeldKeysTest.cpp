@@ -1,10 +1,12 @@
 // Keys tapped and held at the X server, whose auto-repeat sends a held key
 // again and again: the command bound to a key runs once per tap and once
 // however long the key is held, on every road a key takes to a command.
-// Holds come at the server's usual rate, at a fast one, and split as a
-// loaded machine delivers them, where only the program's own pairing of a
-// repeat's release and press tells a repeat from a tap. A window manager
-// runs, as it decides which window the server's keys go to.
+// Holds come at the server's usual rate and at a fast one, the server
+// sending repeats as presses alone (detectable auto-repeat, which the
+// program asks for and Xvfb grants), and split as a loaded machine delivers
+// them from a server that sends each repeat as a release and a press, where
+// only the program's own pairing of the two tells a repeat from a tap. A
+// window manager runs, as it decides which window the server's keys go to.
 #include "KeyRepeats.h"
 #include "KeysReceived.h"
 #include "MenuUser.h"
@@ -21,6 +23,7 @@
 #include "qsShortcutWindow.h"
 #include "qsToolButtons.h"
 #include "qtButtonEditor.h"
+#include "qtServerKeyRepeats.h"
 
 #include "display/ButtonPage.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -73,6 +76,7 @@ protected:
         ASSERT_TRUE(manager.ready());
         ASSERT_TRUE(user.ready());
         ShippedBindings::SetUp();
+        ASSERT_TRUE(serverDetectsKeyRepeats()) << "the server sends repeats as presses alone";
     }
 
     // The X pointer rests on the viewport's corner, where it hovers nothing,
@@ -100,6 +104,9 @@ protected:
         }
         case Delivery::Split:
             ASSERT_TRUE(splitRepeats.ready());
+            // For the rest of the test, as from a server without detectable
+            // auto-repeat; the next test's window asks for it again.
+            ASSERT_FALSE(setServerDetectsKeyRepeats(false));
             splitRepeats.hold(keys, xWindow, kSplitRepeats);
             break;
         }

@@ -28,6 +28,15 @@ bool allZero(const unsigned char* bytes, size_t count)
     return true;
 }
 
+// Hands back every block the tests before kept, so that what a test keeps
+// depends on itself alone: a take of the smallest mapped size takes a kept
+// block whole, cutting off and handing back the rest.
+void handBackKeptBlocks()
+{
+    while (large_storage::keptBytes() > 0)
+        large_storage::handBack(large_storage::take(2 * kMiB), 2 * kMiB);
+}
+
 } // namespace
 
 // Growth from the heap to the heap, from the heap to a mapping of its own
@@ -116,6 +125,7 @@ TEST(LargeStorage, ReusedBlocksGrowWithAZeroTail)
 // gave back; outside a scope blocks given back stay kept for the next take.
 TEST(LargeStorage, AnEditKeepsNoMoreThanBeforeIt)
 {
+    handBackKeptBlocks();
     void* before = large_storage::take(4 * kMiB);
     ASSERT_NE(before, nullptr);
     large_storage::give(before, 4 * kMiB);

@@ -20,8 +20,10 @@ cat >"$tree/scripts/run-fuzz" <<STUB
 echo "run-fuzz \$*" >>"$log"
 case " \$FAIL " in *" fuzz "*) [ "\$1" = --build-only ] || exit 1 ;; esac
 STUB
+# A launcher that fails before CTest runs leaves no list of failed tests.
 cat >"$tree/tests/support/RunOnOwnXServer.sh" <<'STUB'
 #!/bin/sh
+case " $FAIL " in *" launcher:$3 "*) exit 1 ;; esac
 exec "$@"
 STUB
 cat >"$tree/stubs/cmake" <<'STUB'
@@ -63,6 +65,8 @@ cases=(
   "build/test build/plain||ctest build/test,ctest build/plain,run-fuzz |test in build/test: Broken.Case,test in build/plain: Broken.Case"
   "plain-build||ctest build/test,run-fuzz |the build logged in build/plain.log"
   "fuzz||ctest build/test,ctest build/plain,run-fuzz |the fuzzing (findings in build/fuzz/findings/)"
+  "launcher:build/test||ctest build/plain,run-fuzz |the tests in build/test did not run to their end"
+  "launcher:build/plain||ctest build/test,run-fuzz |the tests in build/plain did not run to their end"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r failing _ stages listed <<<"$case"

@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace mesh_fixtures;
@@ -167,34 +168,43 @@ private:
 
 } // namespace
 
-TEST(SubdivisionPatch, RandomSmallEditsMatchARebuild)
+namespace {
+
+struct PatchEditsCase {
+    unsigned seed;
+    int level;
+    int edits;
+    bool reverses = true;
+};
+
+class SubdivisionPatchRandomEdits : public ::testing::TestWithParam<PatchEditsCase> { };
+
+TEST_P(SubdivisionPatchRandomEdits, RandomSmallEditsMatchARebuild)
 {
-    struct Case {
-        unsigned seed;
-        int level;
-        int edits;
-        bool reverses = true;
-    };
-    const Case cases[] = { { 1, 2, 60 }, { 2, 2, 60 }, { 3, 2, 60 }, { 4, 1, 60 }, { 5, 3, 30 }, { 6, 3, 30 },
-        { 7, 2, 60, false }, { 8, 3, 30, false } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.seed);
-        std::unique_ptr<Shape> owner = roundedCube();
-        Shape& shape = *owner;
-        shape.setLevel(c.level);
-        RandomLocalEdits edits(c.seed, c.reverses);
-        for (int step = 0; step < c.edits; ++step) {
-            SCOPED_TRACE(step);
-            edits.run(shape);
-            ASSERT_EQ(shape.topLevel(), c.level);
-            EXPECT_FALSE(levelsOf(shape).slotsInCreationOrder());
-            expectClosedAndMapped(shape);
-            expectSameAsRebuild(shape);
-            if (HasFatalFailure())
-                return;
-        }
+    const PatchEditsCase& c = GetParam();
+    std::unique_ptr<Shape> owner = roundedCube();
+    Shape& shape = *owner;
+    shape.setLevel(c.level);
+    RandomLocalEdits edits(c.seed, c.reverses);
+    for (int step = 0; step < c.edits; ++step) {
+        SCOPED_TRACE(step);
+        edits.run(shape);
+        ASSERT_EQ(shape.topLevel(), c.level);
+        EXPECT_FALSE(levelsOf(shape).slotsInCreationOrder());
+        expectClosedAndMapped(shape);
+        expectSameAsRebuild(shape);
+        if (HasFatalFailure())
+            return;
     }
 }
+
+const PatchEditsCase kPatchEditsCases[] = { { 1, 2, 60 }, { 2, 2, 60 }, { 3, 2, 60 }, { 4, 1, 60 }, { 5, 3, 30 },
+    { 6, 3, 30 }, { 7, 2, 60, false }, { 8, 3, 30, false } };
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SubdivisionPatchRandomEdits, ::testing::ValuesIn(kPatchEditsCases),
+    [](const ::testing::TestParamInfo<PatchEditsCase>& info) { return "Seed" + std::to_string(info.param.seed); });
+
+} // namespace
 
 TEST(SubdivisionPatch, ExtrudedFaceSharesItsSeamWithTheNeighbours)
 {
