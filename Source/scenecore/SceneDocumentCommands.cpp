@@ -52,6 +52,12 @@ String partlyReadText(const String& path, const String& leftOut)
         path.c_str(), leftOut.c_str());
 }
 
+// The file was written, without a part its writer meant to write.
+String savedWithoutText(const String& path, const String& unwritten)
+{
+    return String::format("%s was saved. %s", path.c_str(), unwritten.c_str());
+}
+
 String unkeptText(const String& path, const String& parts)
 {
     return String::format("%s cannot keep the scene's %s. Save asks for a file name so that they are not lost.",
@@ -74,7 +80,8 @@ bool SceneDocument::saveScene(const String& path, const SaveOptions& options)
     }
     application.showMessage(savingText(target), 0);
     String reason;
-    if (exportFile(target.c_str(), managers(), options.selectedOnly, &reason) != ExportProblem::None) {
+    String unwritten;
+    if (exportFile(target.c_str(), managers(), options.selectedOnly, &reason, &unwritten) != ExportProblem::None) {
         application.showMessage(String(), 0);
         application.showMessage(saveFailedText(target, reason), 3);
         return false;
@@ -86,6 +93,11 @@ bool SceneDocument::saveScene(const String& path, const SaveOptions& options)
     }
     if (options.addToRecent)
         addRecentFile(target);
+    if (!unwritten.isEmpty()) {
+        application.showMessage(String("File saved to ").concat(target).concat(". ").concat(unwritten), 0);
+        application.showMessage(savedWithoutText(target, unwritten), 3);
+        return true;
+    }
     application.showMessage(String("File saved to ").concat(target), 0);
     return true;
 }
@@ -102,13 +114,16 @@ bool SceneDocument::saveCurrent()
         return saveScene(String(), SaveOptions());
     }
     String reason;
-    if (exportFile(sceneFileName.c_str(), managers(), false, &reason) != ExportProblem::None) {
+    String unwritten;
+    if (exportFile(sceneFileName.c_str(), managers(), false, &reason, &unwritten) != ExportProblem::None) {
         // The dialog that follows lets the user pick another place.
         application.showMessage(saveFailedText(sceneFileName, reason), 0);
         return saveScene(String(), SaveOptions());
     }
     commandManagerOf(managers()).editHistory().markSaved();
     updateWindowTitle();
+    if (!unwritten.isEmpty())
+        application.showMessage(savedWithoutText(sceneFileName, unwritten), 3);
     return true;
 }
 
