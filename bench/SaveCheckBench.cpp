@@ -42,7 +42,7 @@ void BM_SaveCheckEveryPart(benchmark::State& state)
     }
     state.counters["faces"] = double(kGridSide) * kGridSide;
 }
-BENCHMARK(BM_SaveCheckEveryPart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCheckEveryPart)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveCheck(benchmark::State& state, const char* path)
 {
@@ -53,9 +53,9 @@ void BM_SaveCheck(benchmark::State& state, const char* path)
     }
     state.counters["faces"] = double(kGridSide) * kGridSide;
 }
-BENCHMARK_CAPTURE(BM_SaveCheck, vnb, "scene.vnb")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SaveCheck, obj, "scene.obj")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SaveCheck, 3ds, "scene.3ds")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SaveCheck, dxf, "scene.dxf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveCheck, vnb, "scene.vnb")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveCheck, obj, "scene.obj")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveCheck, 3ds, "scene.3ds")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveCheck, dxf, "scene.dxf")->Unit(benchmark::kMicrosecond);
 
 } // namespace

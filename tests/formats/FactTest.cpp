@@ -227,21 +227,25 @@ TEST_F(Fact, AGroupWhosePolygonsComeInSeveralChunksOpensWhole)
         }
         const std::string file = chunk("FORM", "3DFL" + chunk("FORM", "GRUP" + group));
         EXPECT_EQ(imported(file, "split.fac"), "");
-        ASSERT_EQ(objects().shapes3D().count, 1);
-        const Shape& read = *objects().shapes3D()[0];
-        EXPECT_EQ(read.vertices.count, int(test.points.size()));
-        ASSERT_EQ(read.faces.count, int(written.size()));
-        for (int f = 0; f < read.faces.count; ++f) {
-            const Array<FaceCorner>& corners = read.faces[f]->corners;
-            ASSERT_EQ(corners.count, int(written[size_t(f)].size())) << "face " << f;
-            for (int k = 0; k < corners.count; ++k) {
-                const std::array<float, 3>& point = test.points[written[size_t(f)][size_t(k)] - 1];
-                EXPECT_FLOAT_EQ(corners[k].vertex->x, point[0]) << "face " << f << " corner " << k;
-                EXPECT_FLOAT_EQ(corners[k].vertex->y, point[1]) << "face " << f << " corner " << k;
-                EXPECT_FLOAT_EQ(corners[k].vertex->z, -point[2]) << "face " << f << " corner " << k;
+        // Fatal failures end this case only.
+        [&] {
+            ASSERT_EQ(objects().shapes3D().count, 1);
+            const Shape& read = *objects().shapes3D()[0];
+            EXPECT_EQ(read.vertices.count, int(test.points.size()));
+            ASSERT_EQ(read.faces.count, int(written.size()));
+            for (int f = 0; f < read.faces.count; ++f) {
+                const Array<FaceCorner>& corners = read.faces[f]->corners;
+                ASSERT_EQ(corners.count, int(written[size_t(f)].size())) << "face " << f;
+                int misplaced = 0;
+                for (int k = 0; k < corners.count; ++k) {
+                    const std::array<float, 3>& point = test.points[written[size_t(f)][size_t(k)] - 1];
+                    const Vertex& vertex = *corners[k].vertex;
+                    misplaced += vertex.x != point[0] || vertex.y != point[1] || vertex.z != -point[2];
+                }
+                EXPECT_EQ(misplaced, 0) << "corners of face " << f << " away from the points they name";
             }
-        }
-        EXPECT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D()));
+            EXPECT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D()));
+        }();
     }
 }
 
