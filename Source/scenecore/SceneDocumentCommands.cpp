@@ -52,12 +52,6 @@ String partlyReadText(const String& path, const String& leftOut)
         path.c_str(), leftOut.c_str());
 }
 
-// The file was written, without a part its writer meant to write.
-String savedWithoutText(const String& path, const String& unwritten)
-{
-    return String::format("%s was saved. %s", path.c_str(), unwritten.c_str());
-}
-
 String unkeptText(const String& path, const String& parts)
 {
     return String::format("%s cannot keep the scene's %s. Save asks for a file name so that they are not lost.",

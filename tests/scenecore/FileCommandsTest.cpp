@@ -397,6 +397,15 @@ TEST_F(FileCommands, AnObjSavedWithoutItsMaterialLibrarySaysSo)
     run(Command::SaveScene);
     ASSERT_EQ(window().questions.size(), questions + 2) << "Save over the file tells it again";
     EXPECT_EQ(window().questions.back(), file("painted.obj") + " was saved. " + unwritten);
+
+    *application().preferences().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Number Padding") = 1;
+    fs::create_symlink("gone/painted1.mtl", file("painted1.mtl"));
+    run(Command::SaveIncremental);
+    ASSERT_EQ(document().fileName().c_str(), file("painted1.obj"));
+    ASSERT_EQ(window().questions.size(), questions + 3) << "so does a numbered save";
+    EXPECT_EQ(window().questions.back(),
+        file("painted1.obj") + " was saved. Its materials were not written: the library painted1.mtl could not be made "
+                               "beside it.");
 }
 
 // A refused file's box tells what the reader passed over: it may be all
