@@ -10,6 +10,7 @@
 #include "formats/DxfBlocks.h"
 #include "formats/DxfSubdivisionMesh.h"
 #include "formats/FormatOptions.h"
+#include "formats/PartsLeftOut.h"
 #include "formats/ReadModel.h"
 #include "formats/TextLineScanner.h"
 #include "shapes/Shape.h"
@@ -85,41 +86,6 @@ bool isFraming(const TextSpan& name)
             return true;
     return false;
 }
-
-// What a reading passed over, by kind in the order first met, with counts;
-// past a few kinds the rest are counted together.
-class LeftOut {
-public:
-    void count(const std::string& kind, long long times = 1)
-    {
-        if (times <= 0)
-            return;
-        for (auto& known : kinds)
-            if (known.first == kind) {
-                known.second += times;
-                return;
-            }
-        if (kinds.size() + 1 < kMostKinds || kind == kOther)
-            kinds.emplace_back(kind, times);
-        else
-            count(kOther, times);
-    }
-
-    String text() const
-    {
-        if (kinds.empty())
-            return String();
-        std::string said = "Left out:";
-        for (size_t k = 0; k < kinds.size(); ++k)
-            said += (k == 0 ? " " : ", ") + std::to_string(kinds[k].second) + " " + kinds[k].first;
-        return String((said + ".").c_str());
-    }
-
-private:
-    static constexpr size_t kMostKinds = 16;
-    static constexpr const char* kOther = "of other kinds";
-    std::vector<std::pair<std::string, long long>> kinds;
-};
 
 // A hidden side of a polyface face: the corner its edge starts at.
 struct HiddenSide {
@@ -216,7 +182,7 @@ public:
     }
 
     DxfProblem problem = DxfProblem::None;
-    LeftOut leftOut;
+    PartsLeftOut leftOut;
 
 private:
     bool readPair(long long code, const TextSpan& value)

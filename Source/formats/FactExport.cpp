@@ -426,12 +426,17 @@ private:
     }
 
     // Entries come in the order the faces first use them, corner by corner.
+    // An object without faces is its points, each an entry: the reader
+    // keeps a group of points alone.
     void gatherEntries(const FactSurface& surface)
     {
         numbers.start(surface.vertexSlots());
         for (int f = 0; f < surface.faceSlots(); ++f)
             if (surface.isLiveFace(f))
                 surface.forEachCorner(f, [this](int vertex, const Point3D& uvw) { numbers.numberOf(vertex, uvw); });
+        if (numbers.list().count() == 0 && surface.onBase())
+            for (int vertex = 0; vertex < surface.vertexSlots(); ++vertex)
+                numbers.numberOf(vertex, Point3D(0, 0, 0));
     }
 
     void writeGroupInfo(bool smooth)

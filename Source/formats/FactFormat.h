@@ -51,8 +51,8 @@ const char* factProblemText(FactProblem problem);
 // ones when it says so), each position and texture point once per distinct (vertex, u, v,
 // w) of its corners; with "Export Subdivision Mesh" the shown level, read
 // in place from its level arrays, its quads halved on the diagonal from
-// their first corner. Overwrites scratch index and number words and the
-// written shapes' normals.
+// their first corner. An object without faces writes its points alone.
+// Overwrites scratch index and number words and the written shapes' normals.
 // Returns false when a write failed; the caller then does not commit.
 bool exportFact(AtomicFile& file, const String& target, const SceneForExport& scene, const FactExportOptions& options);
 

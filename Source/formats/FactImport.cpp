@@ -79,13 +79,18 @@ public:
             note(FactProblem::Truncated);
     }
 
-    // False, handing over nothing, when the file is refused.
+    // False, handing over nothing, when the file is refused. A group's
+    // polygons may come in several chunks that all number its points as
+    // read, so a group is finished only once the file has ended.
     bool finish(ReadModel& made)
     {
         if (problem == FactProblem::BadIndex || problem == FactProblem::NotFinite) {
             for (Shape* shape : shapes)
                 shape->recycle();
             return false;
+        }
+        for (Shape* shape : shapes) {
+            const FreshMesh finished(*shape);
         }
         made.shapes.appendAll(shapes);
         return true;
@@ -119,7 +124,6 @@ private:
                 return false;
             }
             readElements(end);
-            const FreshMesh finished(*current);
         } else {
             return false;
         }

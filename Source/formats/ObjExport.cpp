@@ -371,26 +371,32 @@ Array<Material*> materialsInUse(const SceneForExport& scene, const ObjOptions& o
 }
 
 // The library goes beside the file the target names and commits with it;
-// when it cannot be made there the OBJ file is written without it, unless
-// its name is a link the file refused to follow.
-bool libraryStarted(AtomicFile& file, const Array<Material*>& materials, bool& written)
+// when it cannot be made there the OBJ file is written without it (and
+// unwritten says so), unless its name is a link the file refused to follow.
+bool libraryStarted(AtomicFile& file, const Array<Material*>& materials, bool& written, String* unwritten)
 {
     written = false;
     if (materials.isEmpty())
         return true;
-    AtomicFile* library = file.openCompanion(mtlFileName(file.targetPath()));
-    if (!library)
+    const String name = mtlFileName(file.targetPath());
+    AtomicFile* library = file.openCompanion(name);
+    if (!library) {
+        if (unwritten && !file.failed())
+            *unwritten = String::format(
+                "Its materials were not written: the library %s could not be made beside it.", name.c_str());
         return !file.failed();
+    }
     written = true;
     return writeMtl(*library, file.targetPath().directory(), materials);
 }
 
 } // namespace
 
-bool exportObj(AtomicFile& file, const String& target, const SceneForExport& scene, const ObjOptions& options)
+bool exportObj(
+    AtomicFile& file, const String& target, const SceneForExport& scene, const ObjOptions& options, String* unwritten)
 {
     bool withLibrary = false;
-    if (!libraryStarted(file, materialsInUse(scene, options), withLibrary))
+    if (!libraryStarted(file, materialsInUse(scene, options), withLibrary, unwritten))
         return false;
 
     TextOutput out(file);

@@ -36,18 +36,22 @@ const char* objProblemText(ObjProblem problem);
 // file's companion in the folder of the file it replaces, which commits
 // with it; faces that use only the default material name none.
 // Overwrites the scratch index and key words of the written meshes.
+// A library that cannot be made there leaves the file without materials,
+// which unwritten (when given) then says, for the user.
 // Returns false when any write to either file failed, or the library's
 // name is a link the file refuses to follow (its failure reason says so);
 // the caller then does not commit the OBJ file, and neither file on disk
 // is changed.
-bool exportObj(AtomicFile& file, const String& target, const SceneForExport& scene, const ObjOptions& options);
+bool exportObj(AtomicFile& file, const String& target, const SceneForExport& scene, const ObjOptions& options,
+    String* unwritten = nullptr);
 
 // Hands over the file's objects as new shapes and the materials of the
 // libraries it names as new materials; a file that yields no face hands
 // over no material either.
 // Each object keeps its own copy of a vertex that several objects use, one
 // per object and vertex. Faces left with fewer than three corners are
-// dropped before the edges are built.
+// dropped before the edges are built. Lines ("l"), point lists ("p") and
+// the vertices no face uses are not read: made.leftOut counts them.
 // Returns false, making nothing, only when the file cannot be opened;
 // problem (when given) tells the first damage read past.
 bool importObj(const char* path, const ObjOptions& options, ReadModel& made, ObjProblem* problem = nullptr);

@@ -6,6 +6,7 @@
 #include "core/FreshMesh.h"
 #include "core/ObjectPool.h"
 #include "formats/ObjOptions.h"
+#include "formats/PartsLeftOut.h"
 #include "formats/ReadModel.h"
 #include "formats/TextLineScanner.h"
 #include "scene/Material.h"
@@ -68,9 +69,10 @@ public:
     }
 
     // Gives every object the vertices its faces use, finishes it, and hands
-    // objects and materials over. An object that received no face (named,
-    // then the reading stopped) is dropped; libraries alone are no model, so
-    // a file that yields no face hands over nothing.
+    // objects and materials over, naming what was passed over. An object
+    // that received no face (named, then the reading stopped, or points
+    // alone) is dropped; libraries alone are no model, so a file that
+    // yields no face hands over nothing.
     void finish(ReadModel& made)
     {
         dropObjectsWithoutFaces();
@@ -83,6 +85,7 @@ public:
         }
         made.shapes.appendAll(objects);
         made.materials.appendAll(materials);
+        made.leftOut = leftOut.text();
     }
 
     ObjProblem problem = ObjProblem::None;
@@ -140,6 +143,12 @@ private:
             useMaterial(line.trimmed());
         else if (keyword.equals("mtllib"))
             readLibrary(line.trimmed());
+        // Guides and markers other modelers write; their points are named
+        // with the others no face uses.
+        else if (keyword.equals("l"))
+            leftOut.count("l (loose edges)");
+        else if (keyword.equals("p"))
+            leftOut.count("p (points)");
         // Normals are computed anew from the faces; comments and other
         // keywords are skipped.
         return true;
@@ -315,12 +324,16 @@ private:
                     corner.vertex = vertexForObject(corner.vertex, o, owned);
         for (int o = 0; o < objects.count; ++o)
             objects[o]->vertices.reserve(owned[o]);
+        long long unused = 0;
         for (Vertex* vertex : fileVertices) {
-            if (vertex->key >= 0)
+            if (vertex->key >= 0) {
                 objects[vertex->key]->addVertex(vertex);
-            else
+            } else {
                 vertex->recycle();
+                ++unused;
+            }
         }
+        leftOut.count("v no face uses", unused);
         for (Vertex* copy : copies)
             objects[copy->key]->addVertex(copy);
     }
@@ -382,6 +395,7 @@ private:
     Array<Vertex*> copyOf;
     Array<Vertex*> copies;
     std::string joined;
+    PartsLeftOut leftOut;
 };
 
 } // namespace

@@ -59,7 +59,8 @@ const char* threeDsProblemText(ThreeDsProblem problem);
 // given) also tells of faces left out. Triangles whose shared side is
 // flagged invisible merge (with "De-Triangulate On Import") where the merged
 // face stays a simple loop of all their points; a mesh with no visible
-// side merges nothing. A mesh that keeps no face brings nothing.
+// side merges nothing. A mesh that keeps no face brings nothing; one of
+// points alone is counted in made.leftOut.
 // Points of one mesh at one position become one vertex, each corner keeping
 // the texture coordinate of the point it names.
 bool import3ds(const char* path, const ThreeDsImportOptions& options, ReadModel& made, ThreeDsProblem* problem = nullptr);

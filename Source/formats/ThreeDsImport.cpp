@@ -5,6 +5,7 @@
 #include "core/FreshMesh.h"
 #include "core/ObjectPool.h"
 #include "formats/FormatOptions.h"
+#include "formats/PartsLeftOut.h"
 #include "formats/ReadModel.h"
 #include "formats/ThreeDsChunkCheck.h"
 #include "formats/ThreeDsStreams.h"
@@ -71,10 +72,13 @@ public:
         return true;
     }
 
-    // A mesh that keeps no face is left out: points alone are nothing to
-    // model, and would be written out again as a stray object.
+    // A mesh that keeps no face is left out: what its dropped faces leave
+    // would be written out again as a stray object. A mesh of points alone
+    // (another modeler's guide or marker) is named as left out.
     void readMesh(const Lib3dsMesh& mesh)
     {
+        if (mesh.faces == 0 && mesh.points > 0)
+            leftOut.count("meshes of points alone");
         Shape* shape = ObjectPool<Shape>::create();
         const std::vector<Vertex*> vertexOfPoint = weldedVertices(mesh, *shape);
         Array<int> hiddenSides; // face index * 3 + side
@@ -123,6 +127,7 @@ public:
     {
         made.shapes.appendAll(shapes);
         made.materials.appendAll(materials);
+        made.leftOut = leftOut.text();
     }
 
     ThreeDsProblem problem = ThreeDsProblem::None;
@@ -241,6 +246,7 @@ private:
     const String folder;
     Array<Material*> materials;
     Array<Shape*> shapes;
+    PartsLeftOut leftOut;
 };
 
 } // namespace

@@ -12,6 +12,11 @@ String withReason(const String& sentence, const String& reason)
     return reason.endsWithIgnoreCase(".") ? text : text.concat(".");
 }
 
+String savedWithoutText(const String& path, const String& unwritten)
+{
+    return String::format("%s was saved. %s", path.c_str(), unwritten.c_str());
+}
+
 bool saveImageOrSay(const Image& image, const String& path, const char* what, SceneApplicationManager& application)
 {
     String reason;

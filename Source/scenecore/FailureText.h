@@ -12,6 +12,10 @@ class SceneApplicationManager;
 // or a writer's) brought one or not; the sentence alone without a reason.
 String withReason(const String& sentence, const String& reason);
 
+// The box after a save whose file was written without a part its writer
+// meant to write: "<path> was saved. " and the writer's words.
+String savedWithoutText(const String& path, const String& unwritten);
+
 // Saves the picture to the path; on failure the status line says "Could not
 // save <what> to <path>." with the reason, and false is answered.
 bool saveImageOrSay(const Image& image, const String& path, const char* what, SceneApplicationManager& application);

@@ -34,8 +34,18 @@ namespace {
 // they have no place for.
 using Reader = bool (*)(const char* path, const ManagerTable& managers, String& problem, String& leftOut);
 // Writers write the open temporary file; the target path is where the file
-// will live (texture paths are stored relative to its folder).
-using Writer = bool (*)(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+// will live (texture paths are stored relative to its folder). unwritten
+// receives what a written file had to leave out, for the user.
+using Writer = bool (*)(
+    AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly, String& unwritten);
+// A writer whose files hold all it means to write.
+using WholeWriter = bool (*)(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+
+template <WholeWriter write>
+bool writeWhole(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly, String&)
+{
+    return write(file, target, managers, selectedOnly);
+}
 
 // A reader that tells its problem as its own enumeration, telling it as text.
 template <class Problem, bool (*read)(const char*, const ManagerTable&, Problem*), const char* (*text)(Problem)>
@@ -82,6 +92,13 @@ bool writeModel(AtomicFile& file, const String& target, const ManagerTable& mana
 {
     const Options options(*applicationManagerOf(managers).preferences().preferenceGroup(Options::kGroup));
     return write(file, target, sceneForExport(objectManagerOf(managers), selectedOnly), options);
+}
+
+// The OBJ writer may have to leave its material library out.
+bool writeObj(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly, String& unwritten)
+{
+    const ObjOptions options(*applicationManagerOf(managers).preferences().preferenceGroup(ObjOptions::kGroup));
+    return exportObj(file, target, sceneForExport(objectManagerOf(managers), selectedOnly), options, &unwritten);
 }
 
 bool writePovray(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
@@ -134,34 +151,35 @@ struct FormatEntry {
 // layer by its name, the reader making one object of a layer; DXF, STL and
 // RIB write no texture coordinates; the renderers' files keep lights, and
 // RIB a shown level as a creased subdivision surface; STL writes one solid
-// of bare triangles.
+// of bare triangles. Only DXF keeps loose edges (as lines) and only FACT
+// an object of points alone (as a group without polygons).
 constexpr unsigned kModelParts = kScenePartObjects | kScenePartSharedNames | kScenePartMaterials;
 constexpr unsigned kMappedModelParts = kModelParts | kScenePartUvs;
-constexpr unsigned kDxfParts = kScenePartObjects;
-constexpr unsigned kFactParts = kScenePartObjects | kScenePartSharedNames | kScenePartUvs;
+constexpr unsigned kDxfParts = kScenePartObjects | kScenePartLooseEdges;
+constexpr unsigned kFactParts = kScenePartObjects | kScenePartSharedNames | kScenePartUvs | kScenePartPoints;
 constexpr unsigned kPovrayParts = kMappedModelParts | kScenePartLights;
 constexpr unsigned kRibParts = kModelParts | kScenePartLights | kScenePartCreases | kScenePartLevels;
 constexpr unsigned kStlParts = kScenePartSharedNames; // lost with the objects themselves
 
 const FormatEntry kFormats[] = {
     { "vnb", "Vanto File", readTellingProblem<BinarySceneProblem, readBinarySceneFile, binarySceneProblemText>, true,
-        writeBinaryScene, true, kEveryScenePart, nullptr, nullptr },
+        writeWhole<writeBinaryScene>, true, kEveryScenePart, nullptr, nullptr },
     { "vna", "Vanto Ascii File", readTellingProblem<TextSceneProblem, readTextSceneFile, textSceneProblemText>, true,
-        writeTextScene, true, kEveryScenePart, nullptr, nullptr },
+        writeWhole<writeTextScene>, true, kEveryScenePart, nullptr, nullptr },
     { "obj", "Obj File", readModelTellingProblem<ObjOptions, ObjProblem, importObj, objProblemText>, false,
-        writeModel<ObjOptions, exportObj>, true, kModelParts, objKeepsUnderOptions, nullptr },
+        writeObj, true, kModelParts, objKeepsUnderOptions, nullptr },
     { "dxf", "Dxf File", readModelTellingProblem<DxfImportOptions, DxfProblem, importDxf, dxfProblemText>, false,
-        writeModel<DxfExportOptions, exportDxf>, true, kDxfParts, nullptr, dxfLayerName },
+        writeWhole<writeModel<DxfExportOptions, exportDxf>>, true, kDxfParts, nullptr, dxfLayerName },
     { "3ds", "3ds File", readModelTellingProblem<ThreeDsImportOptions, ThreeDsProblem, import3ds, threeDsProblemText>,
-        false, writeModel<ThreeDsExportOptions, export3ds>, true, kMappedModelParts, nullptr, nullptr },
+        false, writeWhole<writeModel<ThreeDsExportOptions, export3ds>>, true, kMappedModelParts, nullptr, nullptr },
     { "fac", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
-        writeModel<FactExportOptions, exportFact>, true, kFactParts, nullptr, nullptr },
+        writeWhole<writeModel<FactExportOptions, exportFact>>, true, kFactParts, nullptr, nullptr },
     // The long spelling is read and written, but only the short one offered.
     { "fact", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
-        writeModel<FactExportOptions, exportFact>, false, kFactParts, nullptr, nullptr },
-    { "rib", "Rib File", nullptr, false, writeRib, true, kRibParts, nullptr, nullptr },
-    { "stl", "Stl File", nullptr, false, writeModel<StlOptions, exportStl>, true, kStlParts, nullptr, nullptr },
-    { "pov", "Pov File", nullptr, false, writePovray, true, kPovrayParts, nullptr, nullptr },
+        writeWhole<writeModel<FactExportOptions, exportFact>>, false, kFactParts, nullptr, nullptr },
+    { "rib", "Rib File", nullptr, false, writeWhole<writeRib>, true, kRibParts, nullptr, nullptr },
+    { "stl", "Stl File", nullptr, false, writeWhole<writeModel<StlOptions, exportStl>>, true, kStlParts, nullptr, nullptr },
+    { "pov", "Pov File", nullptr, false, writeWhole<writePovray>, true, kPovrayParts, nullptr, nullptr },
     // Named in the dialogs' vocabulary, though nothing reads or writes it.
     { "dae", "Collada File", nullptr, false, nullptr, false, 0, nullptr, nullptr },
 };
@@ -243,7 +261,9 @@ String unkeptBySaving(const char* path, const ManagerTable& managers)
     unsigned keeps = entry->keeps;
     if (entry->keepsUnderOptions)
         keeps |= entry->keepsUnderOptions(managers);
-    return scenePartNames(scenePartsOf(objectManagerOf(managers), entry->nameInFile) & ~keeps);
+    // Runs before every Save: only what the format would lose is looked for.
+    const unsigned lost = kEveryScenePart & ~keeps;
+    return lost == 0 ? String() : scenePartNames(scenePartsOf(objectManagerOf(managers), entry->nameInFile, lost));
 }
 
 bool importFile(const char* path, const ManagerTable& managers, String* problem, String* leftOut)
@@ -300,7 +320,8 @@ bool openFile(const char* path, const ManagerTable& managers, String* problem, S
     return true;
 }
 
-ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason)
+ExportProblem exportFile(
+    const char* path, const ManagerTable& managers, bool selectedOnly, String* reason, String* unwritten)
 {
     const String target(path);
     const FormatEntry* entry = formatFor(target.extension(), false);
@@ -311,11 +332,14 @@ ExportProblem exportFile(const char* path, const ManagerTable& managers, bool se
     }
     AtomicFile file(target);
     ExportProblem problem = ExportProblem::None;
+    String leftOut;
     if (!file.open())
         problem = ExportProblem::CannotCreate;
-    else if (!entry->write(file, target, managers, selectedOnly) || !file.commit())
+    else if (!entry->write(file, target, managers, selectedOnly, leftOut) || !file.commit())
         problem = ExportProblem::CannotWrite;
     if (reason)
         *reason = file.failureReason();
+    if (unwritten)
+        *unwritten = problem == ExportProblem::None ? leftOut : String();
     return problem;
 }

@@ -40,8 +40,12 @@ enum class ExportProblem {
 // replaces the target only once it is complete and on disk. Answers why
 // nothing was saved; the target is then untouched and no temporary file
 // remains. reason (when given) receives the words for a user: the writer's
-// refusal or the system's reason, empty after a success.
-ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason = nullptr);
+// refusal or the system's reason, empty after a success. unwritten (when
+// given) receives, after a success, what the writer had to leave out of the
+// file (an OBJ file's material library that could not be made), for the
+// user; empty when the file holds all it should.
+ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason = nullptr,
+    String* unwritten = nullptr);
 
 // What the whole scene holds that a file of that path's format, under its
 // options of the moment, cannot keep, named for a sentence ("creases and

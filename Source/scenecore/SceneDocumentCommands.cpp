@@ -74,7 +74,8 @@ bool SceneDocument::saveScene(const String& path, const SaveOptions& options)
     }
     application.showMessage(savingText(target), 0);
     String reason;
-    if (exportFile(target.c_str(), managers(), options.selectedOnly, &reason) != ExportProblem::None) {
+    String unwritten;
+    if (exportFile(target.c_str(), managers(), options.selectedOnly, &reason, &unwritten) != ExportProblem::None) {
         application.showMessage(String(), 0);
         application.showMessage(saveFailedText(target, reason), 3);
         return false;
@@ -86,6 +87,11 @@ bool SceneDocument::saveScene(const String& path, const SaveOptions& options)
     }
     if (options.addToRecent)
         addRecentFile(target);
+    if (!unwritten.isEmpty()) {
+        application.showMessage(String("File saved to ").concat(target).concat(". ").concat(unwritten), 0);
+        application.showMessage(savedWithoutText(target, unwritten), 3);
+        return true;
+    }
     application.showMessage(String("File saved to ").concat(target), 0);
     return true;
 }
@@ -102,13 +108,16 @@ bool SceneDocument::saveCurrent()
         return saveScene(String(), SaveOptions());
     }
     String reason;
-    if (exportFile(sceneFileName.c_str(), managers(), false, &reason) != ExportProblem::None) {
+    String unwritten;
+    if (exportFile(sceneFileName.c_str(), managers(), false, &reason, &unwritten) != ExportProblem::None) {
         // The dialog that follows lets the user pick another place.
         application.showMessage(saveFailedText(sceneFileName, reason), 0);
         return saveScene(String(), SaveOptions());
     }
     commandManagerOf(managers()).editHistory().markSaved();
     updateWindowTitle();
+    if (!unwritten.isEmpty())
+        application.showMessage(savedWithoutText(sceneFileName, unwritten), 3);
     return true;
 }
 

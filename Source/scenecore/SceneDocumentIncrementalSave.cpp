@@ -2,6 +2,7 @@
 #include "scenecore/SceneDocument.h"
 
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/FailureText.h"
 #include "scenecore/FileDispatch.h"
 #include "scenecore/IncrementalFileName.h"
 #include "scenecore/ManagerAccess.h"
@@ -21,8 +22,11 @@ bool SceneDocument::saveIncremental()
             String::format("Could not find a free numbered name for %s.", sceneFileName.c_str()), 3);
         return false;
     }
-    if (exportFile(candidate.c_str(), managers(), false) != ExportProblem::None)
+    String unwritten;
+    if (exportFile(candidate.c_str(), managers(), false, nullptr, &unwritten) != ExportProblem::None)
         return saveScene(String(), SaveOptions());
+    if (!unwritten.isEmpty())
+        application.showMessage(savedWithoutText(candidate, unwritten), 3);
     commandManagerOf(managers()).editHistory().markSaved();
     while (recentFileList.removeFirst(sceneFileName)) { }
     addRecentFile(candidate);

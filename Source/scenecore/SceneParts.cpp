@@ -12,25 +12,37 @@
 
 namespace {
 
-unsigned partsOfShape(const Shape& shape)
+// The wanted parts the shape holds, each walk ending at its first answer.
+unsigned partsOfShape(const Shape& shape, unsigned wanted)
 {
-    unsigned parts = shape.currentLevel() > 0 ? unsigned(kScenePartLevels) : 0u;
+    unsigned parts = 0;
+    if ((wanted & kScenePartLevels) && shape.currentLevel() > 0)
+        parts |= kScenePartLevels;
     // Levels stepped away from stay built, and so does what was painted on them.
-    if (shape.hasDisplacement())
+    if ((wanted & kScenePartDisplacement) && shape.hasDisplacement())
         parts |= kScenePartDisplacement;
     // A level's texture pairs follow its base's.
-    if (hasTexturePairs(shape.levelView(0)))
+    if ((wanted & kScenePartUvs) && hasTexturePairs(shape.levelView(0)))
         parts |= kScenePartUvs;
-    for (const Edge* edge : shape.edges)
-        if (edge->hasFlag(kCrease)) {
-            parts |= kScenePartCreases;
-            break;
-        }
-    for (const Face* face : shape.faces) {
-        if (!face->holes.isEmpty())
-            parts |= kScenePartHoles;
-        if (face->material && face->material != defaultMaterial())
-            parts |= kScenePartMaterials;
+    // A light is a point of the scene's too, but no object of points.
+    if ((wanted & kScenePartPoints) && shape.shapeKind() == kShapeKind && shape.edges.isEmpty()
+        && !shape.vertices.isEmpty())
+        parts |= kScenePartPoints;
+    const unsigned onEdges = wanted & (kScenePartCreases | kScenePartLooseEdges);
+    for (int e = 0; e < shape.edges.count && (parts & onEdges) != onEdges; ++e) {
+        const Edge& edge = *shape.edges[e];
+        if (edge.hasFlag(kCrease))
+            parts |= kScenePartCreases & wanted;
+        if (edge.faces.isEmpty())
+            parts |= kScenePartLooseEdges & wanted;
+    }
+    const unsigned onFaces = wanted & (kScenePartHoles | kScenePartMaterials);
+    for (int f = 0; f < shape.faces.count && (parts & onFaces) != onFaces; ++f) {
+        const Face& face = *shape.faces[f];
+        if (!face.holes.isEmpty())
+            parts |= kScenePartHoles & wanted;
+        if (face.material && face.material != defaultMaterial())
+            parts |= kScenePartMaterials & wanted;
     }
     return parts;
 }
@@ -54,20 +66,30 @@ bool namesShared(const Array<Shape*>& shapes, ObjectNameInFile nameInFile)
 
 } // namespace
 
-unsigned scenePartsOf(const SceneObjectManager& objects, ObjectNameInFile nameInFile)
+unsigned scenePartsOf(const SceneObjectManager& objects, ObjectNameInFile nameInFile, unsigned wanted)
 {
-    unsigned parts = objects.shapes3D().count > 1 ? unsigned(kScenePartObjects) : 0u;
-    if (namesShared(objects.shapes3D(), nameInFile))
+    unsigned parts = 0;
+    if ((wanted & kScenePartObjects) && objects.shapes3D().count > 1)
+        parts |= kScenePartObjects;
+    if ((wanted & kScenePartSharedNames) && namesShared(objects.shapes3D(), nameInFile))
         parts |= kScenePartSharedNames;
-    // An instance holds no mesh of its own: its source is on the list too.
-    for (const Shape* shape : objects.shapes3D())
-        if (shape->shapeKind() != kInstanceKind)
-            parts |= partsOfShape(*shape);
-    if (!objects.lights().isEmpty())
+    if ((wanted & kScenePartLights) && !objects.lights().isEmpty())
         parts |= kScenePartLights;
-    for (const Shape* proxy : objects.uvProxies())
-        if (holdsPins(*proxy))
-            parts |= kScenePartPins;
+    // An instance holds no mesh of its own: its source is on the list too.
+    const unsigned inShapes
+        = wanted & ~(kScenePartObjects | kScenePartSharedNames | kScenePartLights | kScenePartPins);
+    for (const Shape* shape : objects.shapes3D()) {
+        if ((parts & inShapes) == inShapes)
+            break;
+        if (shape->shapeKind() != kInstanceKind)
+            parts |= partsOfShape(*shape, inShapes & ~parts);
+    }
+    if (wanted & kScenePartPins)
+        for (const Shape* proxy : objects.uvProxies())
+            if (holdsPins(*proxy)) {
+                parts |= kScenePartPins;
+                break;
+            }
     return parts;
 }
 
@@ -81,6 +103,8 @@ String scenePartNames(unsigned parts)
         { kScenePartLevels, "subdivision levels" },
         { kScenePartDisplacement, "painted displacement" },
         { kScenePartHoles, "faces with holes" },
+        { kScenePartLooseEdges, "loose edges" },
+        { kScenePartPoints, "objects made only of points" },
         { kScenePartUvs, "texture coordinates" },
         { kScenePartPins, "pinned UVs" },
         { kScenePartObjects, "separate objects" },

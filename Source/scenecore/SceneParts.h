@@ -18,17 +18,20 @@ enum ScenePart : unsigned {
     kScenePartLights = 1u << 7,
     kScenePartDisplacement = 1u << 8, // painted on a shape's levels, shown or not
     kScenePartUvs = 1u << 9, // texture coordinates of a mapped mesh
+    kScenePartLooseEdges = 1u << 10, // edges that border no face
+    kScenePartPoints = 1u << 11, // objects of points alone, without an edge
 };
-constexpr unsigned kEveryScenePart = (1u << 10) - 1;
+constexpr unsigned kEveryScenePart = (1u << 12) - 1;
 
 // How a writer names an object in its file, where its reader joins the
 // objects of one name.
 using ObjectNameInFile = String (*)(const String& objectName);
 
-// The parts the scene's 3D objects, lights and UV proxies hold. Objects
-// share a name when nameInFile gives them one (when null, when their own
-// names are equal).
-unsigned scenePartsOf(const SceneObjectManager& objects, ObjectNameInFile nameInFile);
+// Which of the wanted parts the scene's 3D objects, lights and UV proxies
+// hold: a part not wanted is not looked for, and the look stops once every
+// wanted part is found. Objects share a name when nameInFile gives them one
+// (when null, when their own names are equal).
+unsigned scenePartsOf(const SceneObjectManager& objects, ObjectNameInFile nameInFile, unsigned wanted);
 
 // The parts named in a list for a sentence: "creases and subdivision levels";
 // empty for none.

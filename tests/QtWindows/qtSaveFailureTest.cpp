@@ -3,9 +3,12 @@
 #include "SceneFilesByMenu.h"
 
 #include "formats/StlFormat.h"
+#include "scenecore/SceneCommandManager.h"
+#include "shapes/Shape.h"
 #include "support/TestFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
 
@@ -29,6 +32,27 @@ TEST_F(SaveFailure, AnStlExportRefusedForOpenEdgesSaysWhyInItsBox)
     ASSERT_TRUE(box.answered());
     EXPECT_TRUE(box.shownText().contains(QString::fromLatin1(kStlNotClosedText))) << box.shownText().toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("quad.stl")));
+}
+
+// The material library cannot be made beside the OBJ file (its name is a
+// link into a folder that is not there, as a full disk refuses it too): the
+// file is saved without materials, and the box and the status line say so.
+TEST_F(SaveFailure, AnObjSavedWithoutItsMaterialLibrarySaysSo)
+{
+    controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+    ASSERT_EQ(shapes().count, 1);
+    shapes()[0]->faces[0]->material = controller().commandManager().materialEdits().newMaterial();
+    ASSERT_TRUE(QFile::link(QStringLiteral("gone/painted.mtl"), path("painted.mtl")));
+
+    ModalScript box(QStringLiteral("OK"));
+    ASSERT_TRUE(chooseWithFile(Command::SaveSceneAs, "painted.obj", &box));
+    ASSERT_TRUE(box.answered());
+    const QString unwritten
+        = QStringLiteral("Its materials were not written: the library painted.mtl could not be made beside it.");
+    EXPECT_EQ(box.shownText().simplified(), path("painted.obj") + QStringLiteral(" was saved. ") + unwritten);
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+        QStringLiteral("File saved to ") + path("painted.obj") + QStringLiteral(". ") + unwritten);
+    EXPECT_TRUE(QFileInfo::exists(path("painted.obj")));
 }
 
 TEST_F(SaveFailure, CtrlSIntoAFolderThatBecameAFileSaysWhyAndOffersAnotherPlace)

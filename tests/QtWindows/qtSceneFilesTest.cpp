@@ -9,6 +9,7 @@
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
 
+#include "core/ObjectPool.h"
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
@@ -204,6 +205,61 @@ TEST_F(ShippedBindingsFiles, ASceneTheDesktopHandsOverOpensAndAFailedOneIsExplai
         << ok.shownText().toStdString();
     EXPECT_EQ(window.windowTitle(), openTitle) << "the open scene keeps its file";
     EXPECT_EQ(shapes().count, 1);
+}
+
+// Guides and markers another modeler wrote into an OBJ file open named as
+// left out, and Ctrl+S asks for a name instead of writing the file again
+// without them; once the scene is a 3DS file, Ctrl+S over it names the
+// loose edge and the object of points that format would drop, and asks.
+TEST_F(ShippedBindingsFiles, LinesAndPointsAFileCannotKeepAreNamedAndCtrlSAsksForAName)
+{
+    const std::string guides = "o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n"
+                               "o Guide\nv 0 0 1\nv 1 0 1\nl 5 6\n"
+                               "o Markers\nv 2 0 0\nv 2 1 0\nv 2 2 0\np 7 8 9\n";
+    writeWholeFile(documents.file("guides.obj"), guides);
+    ModalScript opened(QStringLiteral("OK"));
+    opened.arm();
+    window.openSceneFile(path("guides.obj"));
+    ASSERT_TRUE(opened.answered());
+    EXPECT_TRUE(opened.shownText().simplified().contains(
+        QStringLiteral("Left out: 1 l (loose edges), 1 p (points), 5 v no face uses.")))
+        << opened.shownText().toStdString();
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("File loaded without the parts Vanto does not read."));
+    ASSERT_EQ(shapes().count, 1);
+
+    FileDialogScript saveAs(path("guides.3ds"));
+    saveAs.arm();
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(saveAs.answered());
+    EXPECT_EQ(saveAs.title(), QStringLiteral("Save Scene"));
+    EXPECT_EQ(readWholeFile(documents.file("guides.obj")), guides) << "the file read in part is left as it was";
+    ASSERT_TRUE(fs::exists(documents.file("guides.3ds")));
+
+    Shape& quad = *shapes()[0];
+    Vertex* from = ObjectPool<Vertex>::create(0.0f, 0.0f, 1.0f);
+    Vertex* to = ObjectPool<Vertex>::create(1.0f, 0.0f, 1.0f);
+    quad.addVertex(from);
+    quad.addVertex(to);
+    quad.addEdge(ObjectPool<Edge>::create(from, to));
+    quad.renumberElements();
+    Shape* markers = ObjectPool<Shape>::create();
+    for (int i = 0; i < 3; ++i)
+        markers->addVertex(ObjectPool<Vertex>::create(2.0f, float(i), 0.0f));
+    markers->renumberElements();
+    controller().objectManager().addShape(markers);
+    const std::string saved = readWholeFile(documents.file("guides.3ds"));
+    ModalScript unkept(QStringLiteral("OK"));
+    unkept.arm();
+    FileDialogScript cancel { QString() };
+    cancel.arm();
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(unkept.answered());
+    EXPECT_TRUE(unkept.shownText().simplified().contains(
+        QStringLiteral("cannot keep the scene's loose edges and objects made only of points.")))
+        << unkept.shownText().toStdString();
+    ASSERT_TRUE(cancel.answered());
+    EXPECT_EQ(cancel.title(), QStringLiteral("Save Scene"));
+    EXPECT_EQ(readWholeFile(documents.file("guides.3ds")), saved) << "the cancelled dialog wrote nothing";
 }
 
 // Whether two pictures of one size agree in every channel of every pixel

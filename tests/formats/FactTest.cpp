@@ -9,6 +9,7 @@
 #include "support/ReadMeshChecks.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -167,6 +168,108 @@ TEST_F(Fact, ExportThenImportBringsBackPositionsPolygonsAndTexturePoints)
             EXPECT_EQ(is.u, was.u);
             EXPECT_EQ(is.v, was.v);
         }
+}
+
+// A group's polygons may come in several ELEM chunks, every one of them
+// numbering the group's points as the file lists them; past 255 points
+// they take two bytes. Four rings of 75 points give four polygons of 75
+// corners (variable records) that use all 300 points.
+TEST_F(Fact, AGroupWhosePolygonsComeInSeveralChunksOpensWhole)
+{
+    using Polygon = std::vector<uint32_t>; // point numbers from 1, in corner order
+    auto record = [](const Polygon& corners, int width) {
+        std::string indices;
+        for (auto corner = corners.rbegin(); corner != corners.rend(); ++corner)
+            indices += bigEndianBytes(*corner, width);
+        if (corners.size() == 4 && width == 1)
+            return std::string("\0\0\xff\xff\xff\xff", 6) + indices;
+        return std::string("\0\1", 2) + bigEndianBytes(uint32_t(8 + indices.size())) + bigEndianBytes(0xFFFFFFFF)
+            + bigEndianBytes(0) + indices;
+    };
+    std::vector<std::array<float, 3>> box;
+    for (int corner = 0; corner < 8; ++corner)
+        box.push_back({ float(corner & 1), float(corner >> 1 & 1), float(corner >> 2) });
+    const Polygon bottom { 1, 2, 4, 3 }, top { 5, 6, 8, 7 }, side { 1, 2, 6, 5 };
+    std::vector<std::array<float, 3>> rings;
+    std::vector<Polygon> ringPolygons(4);
+    for (int ring = 0; ring < 4; ++ring)
+        for (int k = 0; k < 75; ++k) {
+            const float angle = 6.2831853f * float(k) / 75;
+            rings.push_back({ std::cos(angle), std::sin(angle), float(ring) });
+            ringPolygons[size_t(ring)].push_back(uint32_t(rings.size()));
+        }
+    struct Case {
+        const char* name;
+        const std::vector<std::array<float, 3>>& points;
+        std::vector<std::vector<Polygon>> chunks;
+    };
+    const Case cases[] = {
+        { "8 points, the top quad first", box, { { top }, { bottom } } },
+        { "8 points in three chunks", box, { { top }, { side }, { bottom } } },
+        { "300 points, the last rings first", rings,
+            { { ringPolygons[2], ringPolygons[3] }, { ringPolygons[0], ringPolygons[1] } } },
+        { "300 points in three chunks", rings,
+            { { ringPolygons[3] }, { ringPolygons[1] }, { ringPolygons[0], ringPolygons[2] } } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        scene_file_fixtures::emptyScene(objects());
+        const int width = test.points.size() > 255 ? 2 : 1;
+        std::string group = positionsChunk(test.points);
+        std::vector<Polygon> written;
+        for (const std::vector<Polygon>& polygons : test.chunks) {
+            std::string records;
+            for (const Polygon& polygon : polygons) {
+                records += record(polygon, width);
+                written.push_back(polygon);
+            }
+            group += chunk("ELEM", records);
+        }
+        const std::string file = chunk("FORM", "3DFL" + chunk("FORM", "GRUP" + group));
+        EXPECT_EQ(imported(file, "split.fac"), "");
+        // Fatal failures end this case only.
+        [&] {
+            ASSERT_EQ(objects().shapes3D().count, 1);
+            const Shape& read = *objects().shapes3D()[0];
+            EXPECT_EQ(read.vertices.count, int(test.points.size()));
+            ASSERT_EQ(read.faces.count, int(written.size()));
+            for (int f = 0; f < read.faces.count; ++f) {
+                const Array<FaceCorner>& corners = read.faces[f]->corners;
+                ASSERT_EQ(corners.count, int(written[size_t(f)].size())) << "face " << f;
+                int misplaced = 0;
+                for (int k = 0; k < corners.count; ++k) {
+                    const std::array<float, 3>& point = test.points[written[size_t(f)][size_t(k)] - 1];
+                    const Vertex& vertex = *corners[k].vertex;
+                    misplaced += vertex.x != point[0] || vertex.y != point[1] || vertex.z != -point[2];
+                }
+                EXPECT_EQ(misplaced, 0) << "corners of face " << f << " away from the points they name";
+            }
+            EXPECT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D()));
+        }();
+    }
+}
+
+// An object of points alone (a modeler's markers) is written as a group
+// of positions without polygons, which reads back as those points.
+TEST_F(Fact, AnObjectOfPointsAloneComesBackAsItsPoints)
+{
+    Shape* markers = ObjectPool<Shape>::create();
+    for (int i = 0; i < 3; ++i)
+        mesh_fixtures::addVertex(*markers, 1, float(i), 2);
+    objects().addShape(markers);
+    const std::string bytes = exported("markers.fac");
+    EXPECT_EQ(only(chunksOf(bytes), "CORD").length, 3u * 12);
+    scene_file_fixtures::emptyScene(objects());
+    EXPECT_EQ(imported(bytes, "markers read.fac"), "");
+    ASSERT_EQ(objects().shapes3D().count, 1);
+    const Shape& read = *objects().shapes3D()[0];
+    ASSERT_EQ(read.vertices.count, 3);
+    EXPECT_TRUE(read.faces.isEmpty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(read.vertices[i]->x, 1);
+        EXPECT_FLOAT_EQ(read.vertices[i]->y, float(i));
+        EXPECT_FLOAT_EQ(read.vertices[i]->z, 2);
+    }
 }
 
 TEST_F(Fact, AnInstanceWritesTrianglesWhereItsSourceWritesQuads)

@@ -598,6 +598,7 @@ TEST_F(ThreeDs, AKeyframerIsLeftUnreadWhateverItsNodesName)
 // A mesh keeps no face when its only triangle names a point twice, when
 // its corners weld together, or when it has points alone: it is left out,
 // so a file of nothing else is refused and the scene keeps what it held.
+// Points alone (another modeler's marker) are named as left out.
 TEST_F(ThreeDs, AMeshThatKeepsNoFaceIsLeftOut)
 {
     const PeerMesh triangle { { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, { { 0, 1, 2 } }, {}, 0, {} };
@@ -610,7 +611,8 @@ TEST_F(ThreeDs, AMeshThatKeepsNoFaceIsLeftOut)
         { "a point twice", { { { 0, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 1 } }, {}, 0, {} },
             threeDsProblemText(ThreeDsProblem::BadIndex) },
         { "corners that weld", { { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 2 } }, {}, 0, {} }, "" },
-        { "points alone", { { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, {}, {}, 0, {} }, "" },
+        { "points alone", { { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, {}, {}, 0, {} },
+            "Left out: 1 meshes of points alone." },
     };
     for (const Case& test : cases) {
         scene_file_fixtures::emptyScene(objects());

@@ -1,4 +1,5 @@
 #include "core/Face.h"
+#include "core/ObjectPool.h"
 #include "formats/DxfFormat.h"
 #include "formats/SceneFileText.h"
 #include "prefs/SettingsGroupIds.h"
@@ -342,6 +343,71 @@ TEST_F(FileCommands, ASoundFileWithPartsNoReaderTakesOpensAndItsBoxNamesThem)
     EXPECT_EQ(lastStatus(), "File loaded without the parts Vanto does not read.") << "the status line agrees";
 }
 
+// Other modelers write guides and markers into OBJ files as lines ("l"),
+// point lists ("p") and vertices no face uses; the reader leaves them out
+// and names them, and Save then asks for a name rather than write the file
+// again without them.
+TEST_F(FileCommands, AnObjWithLinesAndPointsOpensNamingThemAndSaveAsksForAName)
+{
+    const std::string guides = "o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n"
+                               "o Guide\nv 0 0 1\nv 1 0 1\nl 5 6\n"
+                               "o Markers\nv 2 0 0\nv 2 1 0\nv 2 2 0\np 7 8 9\n";
+    writeWholeFile(file("guides.obj"), guides);
+    const size_t questions = window().questions.size();
+
+    window().openPaths.push_back(file("guides.obj"));
+    run(Command::OpenScene);
+    ASSERT_EQ(objects().shapes3D().count, 1);
+    EXPECT_EQ(objects().shapes3D()[0]->faces.count, 1);
+    ASSERT_EQ(window().questions.size(), questions + 1) << "a box says what was left out";
+    EXPECT_EQ(window().questions.back(),
+        file("guides.obj")
+            + " holds parts Vanto does not read. Left out: 1 l (loose edges), 1 p (points), 5 v no face uses. Save "
+              "asks for a file name so that the file is not overwritten without them.");
+    EXPECT_EQ(lastStatus(), "File loaded without the parts Vanto does not read.");
+
+    const size_t dialogs = window().dialogTitles.size();
+    run(Command::SaveScene);
+    ASSERT_EQ(window().dialogTitles.size(), dialogs + 1);
+    EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+    EXPECT_EQ(readWholeFile(file("guides.obj")), guides) << "the cancelled dialog wrote nothing";
+}
+
+// An OBJ file whose material library cannot be made beside it (here its
+// name is a link into a folder that is not there, as a full disk would
+// refuse it) is saved without materials, and the user is told so.
+TEST_F(FileCommands, AnObjSavedWithoutItsMaterialLibrarySaysSo)
+{
+    run(Command::Cube);
+    objects().shapes3D()[0]->faces[0]->material = scene.controller->commandManager().materialEdits().newMaterial();
+    fs::create_symlink("gone/painted.mtl", file("painted.mtl"));
+    const size_t questions = window().questions.size();
+
+    window().savePaths.push_back(file("painted.obj"));
+    run(Command::SaveSceneAs);
+    const std::string saved = readWholeFile(file("painted.obj"));
+    EXPECT_NE(saved.find("\nf "), std::string::npos) << "the file itself is saved";
+    EXPECT_EQ(saved.find("mtllib"), std::string::npos);
+    const std::string unwritten = "Its materials were not written: the library painted.mtl could not be made beside it.";
+    ASSERT_EQ(window().questions.size(), questions + 1);
+    EXPECT_EQ(window().questions.back(), file("painted.obj") + " was saved. " + unwritten);
+    EXPECT_EQ(lastStatus(), "File saved to " + file("painted.obj") + ". " + unwritten);
+
+    objects().shapes3D()[0]->vertices[0]->x += 1;
+    run(Command::SaveScene);
+    ASSERT_EQ(window().questions.size(), questions + 2) << "Save over the file tells it again";
+    EXPECT_EQ(window().questions.back(), file("painted.obj") + " was saved. " + unwritten);
+
+    *application().preferences().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Number Padding") = 1;
+    fs::create_symlink("gone/painted1.mtl", file("painted1.mtl"));
+    run(Command::SaveIncremental);
+    ASSERT_EQ(document().fileName().c_str(), file("painted1.obj"));
+    ASSERT_EQ(window().questions.size(), questions + 3) << "so does a numbered save";
+    EXPECT_EQ(window().questions.back(),
+        file("painted1.obj") + " was saved. Its materials were not written: the library painted1.mtl could not be made "
+                               "beside it.");
+}
+
 // A refused file's box tells what the reader passed over: it may be all
 // the file held.
 TEST_F(FileCommands, ARefusedFileOfPartsNoReaderTakesNamesThem)
@@ -439,6 +505,20 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         run(Command::RecreateUVsPerFace);
     };
     const Edit withoutUvs = [&exportUvs] { exportUvs = false; };
+    const Edit looseEdge = [this] {
+        Shape& cube = *objects().shapes3D()[0];
+        Vertex* from = mesh_fixtures::addVertex(cube, 2, 0, 0);
+        Vertex* to = mesh_fixtures::addVertex(cube, 3, 0, 0);
+        cube.addEdge(ObjectPool<Edge>::create(from, to));
+        cube.renumberElements();
+    };
+    const Edit points = [this] {
+        Shape* markers = ObjectPool<Shape>::create();
+        markers->name = "Markers";
+        for (int i = 0; i < 3; ++i)
+            mesh_fixtures::addVertex(*markers, 4, float(i), 0);
+        objects().addShape(markers);
+    };
     const struct {
         const char* file;
         std::vector<Edit> edits;
@@ -464,8 +544,14 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         { "painted.dxf", { paint, light }, "texture coordinates, materials and lights" },
         { "lit.pov", { paint, light }, "" },
         { "creased.rib", { crease, level }, "texture coordinates" },
-        { "all.vna", { crease, displace, level, hole, pin, secondCube, paint, light }, "" },
-        { "all.vnb", { crease, displace, level, hole, pin, secondCube, paint, light }, "" },
+        { "guides.obj", { looseEdge, points }, "loose edges and objects made only of points" },
+        { "guides.3ds", { looseEdge, points }, "loose edges and objects made only of points" },
+        { "guides.fac", { looseEdge, points }, "loose edges" },
+        { "points.fac", { points }, "" },
+        { "guides.dxf", { reopen, looseEdge, points }, "objects made only of points" },
+        { "edged.dxf", { reopen, looseEdge }, "" },
+        { "all.vna", { crease, displace, level, hole, pin, secondCube, paint, light, looseEdge, points }, "" },
+        { "all.vnb", { crease, displace, level, hole, pin, secondCube, paint, light, looseEdge, points }, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
