@@ -4,6 +4,7 @@
 // interface. The checks drive the real main window through the X server's
 // pointer at whatever scale this program runs; ScaledScreens runs them again
 // in a child of this program started at 2 and at 1.5.
+#include "ChildOfThisProgram.h"
 #include "ScreenUser.h"
 #include "ShippedWindowTest.h"
 #include "qsValueFields.h"
@@ -25,9 +26,6 @@
 #include "tools/Manipulator.h"
 
 #include "support/PointExpect.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <cstdlib>
 #include <cstring>
@@ -361,20 +359,8 @@ TEST_F(ScaledView, AnOverlayButtonDraggedFollowsThePointer)
 // its application starts.
 TEST(ScaledScreens, TheViewPicksAndDrawsAtTwoAndAtOneAndAHalf)
 {
-    for (const char* scale : { "2", "1.5" }) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_SCALE_FACTOR", scale);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=ScaledView.*" });
-        const bool finished = child.waitForStarted(kWindowPatienceMs) && child.waitForFinished(20 * kWindowPatienceMs);
-        const QByteArray output = child.readAll();
-        EXPECT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
-            << "at scale " << scale << ":\n"
-            << output.constData();
-        EXPECT_FALSE(output.contains("[  PASSED  ] 0 tests")) << "at scale " << scale << " the checks ran";
-    }
+    for (const char* scale : { "2", "1.5" })
+        EXPECT_TRUE(passesInChild("ScaledView.*", { { "QT_SCALE_FACTOR", scale } })) << "at scale " << scale;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // (LC_ALL, LANG) as the program starts. TypedNumbersUnderLocales runs the
 // checks again in children of this program started in a comma locale and
 // in the C locale.
+#include "ChildOfThisProgram.h"
 #include "FormControls.h"
 #include "MenuUser.h"
 #include "ShippedWindowTest.h"
@@ -15,8 +16,6 @@
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <cstdlib>
 
@@ -149,29 +148,16 @@ TEST_F(TypedNumbers, EachFieldReadsAPointAlwaysAndACommaInACommaLocaleAndRefuses
         EXPECT_DOUBLE_EQ(stored(restarted, row), comma ? row.commaValue : row.beforeComma) << row.label;
 }
 
-// The toolkit reads the locale once, as its application starts.
 TEST(TypedNumbersUnderLocales, ACommaLocaleAndTheCLocaleReadTheirNumbers)
 {
     const struct {
         const char* locale;
         const char* separator;
     } locales[] = {{"de_DE.UTF-8", ","}, {"C", "."}};
-    for (const auto& run : locales) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LC_ALL", run.locale);
-        environment.insert("LANG", run.locale);
-        environment.insert("VANTO_TEST_DECIMAL_SEPARATOR", run.separator);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TypedNumbers.*"});
-        const bool finished = child.waitForStarted(kWindowPatienceMs) && child.waitForFinished(20 * kWindowPatienceMs);
-        const QByteArray output = child.readAll();
-        EXPECT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
-            << "in " << run.locale << ":\n"
-            << output.constData();
-        EXPECT_FALSE(output.contains("[  PASSED  ] 0 tests")) << "in " << run.locale << " the checks ran";
-    }
+    for (const auto& run : locales)
+        EXPECT_TRUE(passesInChild("TypedNumbers.*",
+            {{"LC_ALL", run.locale}, {"LANG", run.locale}, {"VANTO_TEST_DECIMAL_SEPARATOR", run.separator}}))
+            << "in " << run.locale;
 }
 
 } // namespace
