@@ -63,7 +63,8 @@ void TranslateManipulator::dragTo(int x, int y, Viewport* viewport, float snap)
     }
     const float length = travel.length();
     if (snap > 0 && length > 0) {
-        const float tolerance = viewport->pixelsToWorldLength(float(ManipulatorSettings::current().snapReach), *context->origin());
+        const float reach = float(ManipulatorSettings::current().snapReach);
+        const float tolerance = viewport->pixelsToWorldLength(reach, *context->origin());
         travel = travel.scaled(snappedLength(length, snap, tolerance) / length);
     }
     context->translateFromStart(travel);

@@ -26,7 +26,7 @@ inline testing::AssertionResult passesInChild(
         environment.insert(variable.first, variable.second);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
     const bool finished = child.waitForStarted(kWindowPatienceMs) && child.waitForFinished(20 * kWindowPatienceMs);
     const QByteArray output = child.readAll();
     if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)

@@ -151,20 +151,20 @@ TEST(NumberFieldTest, TypedTextIsStoredAtEveryKeystrokeInTheUsersFormOrWithAPoin
         float expected;
         bool taken;
     } cases[] = {
-        {QLocale::c(), "2.5", 2.5f, true},
-        {QLocale::c(), "0.0000005", 0, true}, // below 1e-6 counts as zero
-        {QLocale::c(), "-0.0000009", 0, true},
-        {QLocale::c(), "7", 7, true},
-        {QLocale::c(), " 3 ", 3, true},
-        {QLocale::c(), "0,75", 0, false}, // a grouping comma is no decimal
-        {QLocale::c(), "1,000", 1, false},
-        {german, "0,75", 0.75f, true},
-        {german, "1.5", 1.5f, true},
-        {german, "1.000,5", 1, false},
-        {QLocale::c(), "abc", 11, false},
-        {QLocale::c(), "", 11, false},
-        {QLocale::c(), "inf", 11, false},
-        {QLocale::c(), "nan", 11, false},
+        { QLocale::c(), "2.5", 2.5f, true },
+        { QLocale::c(), "0.0000005", 0, true }, // below 1e-6 counts as zero
+        { QLocale::c(), "-0.0000009", 0, true },
+        { QLocale::c(), "7", 7, true },
+        { QLocale::c(), " 3 ", 3, true },
+        { QLocale::c(), "0,75", 0, false }, // a grouping comma is no decimal
+        { QLocale::c(), "1,000", 1, false },
+        { german, "0,75", 0.75f, true },
+        { german, "1.5", 1.5f, true },
+        { german, "1.000,5", 1, false },
+        { QLocale::c(), "abc", 11, false },
+        { QLocale::c(), "", 11, false },
+        { QLocale::c(), "inf", 11, false },
+        { QLocale::c(), "nan", 11, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
@@ -216,7 +216,7 @@ TEST(NumberFieldTest, ARefreshWhileTypingKeepsTheTextAndAValueFromElsewhereShows
     QObject::connect(&field, &qsNumberField::valueWasChanged, &field, &qsNumberField::updateText);
     field.updateText();
     field.selectAll();
-    for (const QString& typed : {QStringLiteral("1"), QStringLiteral("1."), QStringLiteral("1.5")}) {
+    for (const QString& typed : { QStringLiteral("1"), QStringLiteral("1."), QStringLiteral("1.5") }) {
         QTest::keyClick(&field, typed.back().toLatin1());
         EXPECT_EQ(field.text().toStdString(), typed.toStdString());
     }

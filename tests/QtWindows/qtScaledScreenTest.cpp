@@ -307,8 +307,8 @@ TEST_F(ScaledView, TheWheelActsWhereThePointerIs)
     chooseMode(Qt::Key_3, kFaceMode);
     for (const Point3D& side : { kUp, kRight, kFront }) {
         Face* face = faceToward(side);
-        SCOPED_TRACE("the face toward " + std::to_string(side.x) + " " + std::to_string(side.y) + " "
-            + std::to_string(side.z));
+        SCOPED_TRACE(
+            "the face toward " + std::to_string(side.x) + " " + std::to_string(side.y) + " " + std::to_string(side.z));
         ASSERT_TRUE(hoverAt(pixelOf(face->centroid())));
         user.turnWheel(true);
         ASSERT_TRUE(waitFor([&] { return face->isSelected(); })) << "the face under the pointer is selected";
@@ -349,8 +349,8 @@ TEST_F(ScaledView, AnOverlayButtonDraggedFollowsThePointer)
     ASSERT_TRUE(waitFor([&] { return button.screenY != shownAt.y(); }));
     EXPECT_NEAR(button.screenX, shownAt.x() + 30, 1) << "as far as the pointer, in interface pixels";
     EXPECT_NEAR(button.screenY, shownAt.y() + 20, 1) << "upward, the layout counting from the bottom";
-    EXPECT_EQ(buttons.buttonAt(int(from.x() + travel.x()), display().windowHeight() - int(from.y() + travel.y())),
-        &button)
+    EXPECT_EQ(
+        buttons.buttonAt(int(from.x() + travel.x()), display().windowHeight() - int(from.y() + travel.y())), &button)
         << "still under the pointer";
     EXPECT_EQ(selection().selectionMode(), mode) << "a drag runs no command";
 }

@@ -41,10 +41,10 @@ struct TypedField {
 // grid width a length, Undo Level an int. The length comes before Unit
 // Scale, which would scale it.
 const TypedField kFields[] = {
-    {Command::DisplaySettings, kDisplaySettingsWindow, "Face Alpha", false, "0.5", 0.5, "0,75", 0.75, "0,75", 0},
-    {Command::DisplaySettings, kDisplaySettingsWindow, "Work Grid Width", false, "2.5", 2.5, "3,5", 3.5, "3,5", 3},
-    {Command::GeneralSettings, kGeneralSettingsWindow, "Unit Scale", false, "1.5", 1.5, "2,5", 2.5, "2,5", 2},
-    {Command::GeneralSettings, kGeneralSettingsWindow, "Undo Level", true, "42", 42, "4,5", 4, "4", 4},
+    { Command::DisplaySettings, kDisplaySettingsWindow, "Face Alpha", false, "0.5", 0.5, "0,75", 0.75, "0,75", 0 },
+    { Command::DisplaySettings, kDisplaySettingsWindow, "Work Grid Width", false, "2.5", 2.5, "3,5", 3.5, "3,5", 3 },
+    { Command::GeneralSettings, kGeneralSettingsWindow, "Unit Scale", false, "1.5", 1.5, "2,5", 2.5, "2,5", 2 },
+    { Command::GeneralSettings, kGeneralSettingsWindow, "Undo Level", true, "42", 42, "4,5", 4, "4", 4 },
 };
 
 class TypedNumbers : public ShippedWindowTest {
@@ -60,8 +60,8 @@ protected:
     static bool commaLocale() { return QLocale().decimalPoint() == QLatin1Char(','); }
     static double stored(qtApplicationWindow& in, const TypedField& row)
     {
-        const SettingsGroup group = row.form == kDisplaySettingsWindow ? SettingsGroup::DisplaySettings
-                                                             : SettingsGroup::GeneralSettings;
+        const SettingsGroup group
+            = row.form == kDisplaySettingsWindow ? SettingsGroup::DisplaySettings : SettingsGroup::GeneralSettings;
         PreferenceStore& preferences = in.sceneController().applicationManager().preferences();
         return row.isInt ? preferences.prefInt(group, row.label) : preferences.prefFloat(group, row.label);
     }
@@ -80,7 +80,8 @@ protected:
         const QString typed = QString::fromLatin1(text);
         for (int i = 0; i < typed.size(); ++i) {
             QTest::keyClick(&field, text[i]);
-            EXPECT_EQ(field.text().toStdString(), typed.left(i + 1).toStdString()) << "the text being typed stays as typed";
+            EXPECT_EQ(field.text().toStdString(), typed.left(i + 1).toStdString())
+                << "the text being typed stays as typed";
         }
     }
     // Text drawn in the warning red, as the user sees the field.
@@ -107,7 +108,7 @@ protected:
         EXPECT_FALSE(showsRefused(field));
     }
 
-    MenuUser user {window};
+    MenuUser user { window };
 };
 
 TEST_F(TypedNumbers, EachFieldReadsAPointAlwaysAndACommaInACommaLocaleAndRefusesOtherText)
@@ -153,10 +154,10 @@ TEST(TypedNumbersUnderLocales, ACommaLocaleAndTheCLocaleReadTheirNumbers)
     const struct {
         const char* locale;
         const char* separator;
-    } locales[] = {{"de_DE.UTF-8", ","}, {"C", "."}};
+    } locales[] = { { "de_DE.UTF-8", "," }, { "C", "." } };
     for (const auto& run : locales)
         EXPECT_TRUE(passesInChild("TypedNumbers.*",
-            {{"LC_ALL", run.locale}, {"LANG", run.locale}, {"VANTO_TEST_DECIMAL_SEPARATOR", run.separator}}))
+            { { "LC_ALL", run.locale }, { "LANG", run.locale }, { "VANTO_TEST_DECIMAL_SEPARATOR", run.separator } }))
             << "in " << run.locale;
 }
 

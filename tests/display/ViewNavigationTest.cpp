@@ -1,8 +1,8 @@
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/ViewLayouts.h"
-#include "display/ViewportLayout.h"
 #include "display/Viewport.h"
+#include "display/ViewportLayout.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
@@ -276,7 +276,8 @@ TEST_F(ViewNavigation, ABorderIsTakenWithinItsReachInPixelsOfTheInterface)
         float ratio;
         int interfacePixels;
         bool taken;
-    } cases[] = {{1, 4, true}, {1, 6, false}, {2, 4, true}, {2, 6, false}, {1.5f, 4, true}, {1.5f, 6, false}};
+    } cases[]
+        = { { 1, 4, true }, { 1, 6, false }, { 2, 4, true }, { 2, 6, false }, { 1.5f, 4, true }, { 1.5f, 6, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.ratio << ", " << c.interfacePixels << " pixels away");
         controller().resize(GLTestContext::kWidth, GLTestContext::kHeight, c.ratio);

@@ -121,7 +121,8 @@ TEST_F(AddPointsToolTest, ThePointsReachIsInPixelsOfTheInterfaceAtEveryScale)
         float ratio;
         float interfacePixels;
         bool closes;
-    } cases[] = {{1, 6, true}, {1, 10, false}, {2, 6, true}, {2, 10, false}, {1.5f, 6, true}, {1.5f, 10, false}};
+    } cases[] = { { 1, 6, true }, { 1, 10, false }, { 2, 6, true }, { 2, 10, false }, { 1.5f, 6, true },
+        { 1.5f, 10, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.ratio << ", " << c.interfacePixels << " pixels away");
         controller().resize(GLTestContext::kWidth, GLTestContext::kHeight, c.ratio);
