@@ -7,6 +7,7 @@
 #include "qsValueFields.h"
 #include "tools/DragValueTracker.h"
 
+#include <QLocale>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -48,6 +49,37 @@ double logarithmicStep(double start, int steps, double base, double threshold, d
         return 0;
     const double magnitude = threshold * std::pow(base, factor * std::fabs(position));
     return position > 0 ? magnitude : -magnitude;
+}
+
+// The readers and writers of numbers and lengths know the point alone: the
+// user reads and types their own decimal separator, and a point always.
+QChar userDecimalSeparator()
+{
+    return QLocale().decimalPoint();
+}
+
+String withDecimalPoint(const QString& typed)
+{
+    QString text = typed.trimmed();
+    if (userDecimalSeparator() != QLatin1Char('.'))
+        text.replace(userDecimalSeparator(), QLatin1Char('.'));
+    return stringFromQString(text);
+}
+
+QString withUserDecimalSeparator(QString text)
+{
+    if (userDecimalSeparator() != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), userDecimalSeparator());
+    return text;
+}
+
+bool readNumber(const String& text, double& number)
+{
+    double read = 0;
+    if (!text.parseDouble(&read) || !std::isfinite(read))
+        return false;
+    number = read;
+    return true;
 }
 
 int truncatedToInt(double value)
@@ -149,38 +181,66 @@ void qsNumberField::updateText()
 {
     if (!boundInt && !boundFloat)
         return;
+    if (typing && (applyingTypedValue || value() == typedValue))
+        return;
+    typing = false;
+    showTaken(true);
     double shown = value();
     if (std::fabs(shown) < kZeroMagnitude)
         shown = 0;
     if (usesUnits)
-        setText(qStringFromString(lengthUnits.format(shown)));
+        setText(withUserDecimalSeparator(qStringFromString(lengthUnits.format(shown))));
     else if (boundInt)
         setText(QString::asprintf("%i", *boundInt));
     else
-        setText(QString::asprintf("%g", shown));
+        setText(withUserDecimalSeparator(QString::asprintf("%g", shown)));
 }
 
 void qsNumberField::parseText()
 {
     if (!boundInt && !boundFloat)
         return;
-    if (!usesUnits) {
-        setValue(text().toDouble());
+    const String typed = withDecimalPoint(text());
+    double number = 0;
+    const bool read = usesUnits ? parseLength(typed.c_str(), number) : readNumber(typed, number);
+    showTaken(read);
+    if (!read)
         return;
-    }
-    double length = 0;
-    if (parseLength(stringFromQString(text()).c_str(), length))
-        setValue(length);
+    applyingTypedValue = true;
+    setValue(number);
+    applyingTypedValue = false;
+    typedValue = value();
 }
 
 void qsNumberField::onTextEdited(const QString&)
 {
+    if (!typing)
+        typedValue = value();
+    typing = true;
     parseText();
 }
 
 void qsNumberField::onEditingFinished()
 {
+    typing = false;
+    updateText();
     emit focusLeft();
+}
+
+// A refused text keeps the colour of a warning until it reads or the value
+// is shown anew; the field's palette otherwise follows the window's.
+void qsNumberField::showTaken(bool isTaken)
+{
+    if (taken == isTaken)
+        return;
+    taken = isTaken;
+    if (taken) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette refused = palette();
+    refused.setColor(QPalette::Text, QColor(200, 0, 0));
+    setPalette(refused);
 }
 
 double qsNumberField::steppedValue(int steps) const
@@ -201,6 +261,7 @@ void qsNumberField::showSteppedValue(int steps)
 
 void qsNumberField::mousePressEvent(QMouseEvent* event)
 {
+    typing = false;
     numberFieldTracker.begin(event->x(), event->y());
     dragStartValue = value();
     selectAll();
@@ -224,6 +285,7 @@ void qsNumberField::mouseReleaseEvent(QMouseEvent* event)
 
 void qsNumberField::wheelEvent(QWheelEvent* event)
 {
+    typing = false;
     dragStartValue = value();
     const QPoint angle = event->angleDelta();
     const int delta = angle.y() != 0 ? angle.y() : angle.x();

@@ -37,11 +37,16 @@ public:
     void setValue(double value);
     // The bound value, 0 without one.
     double value() const;
-    // Shows the bound value; nothing without one.
+    // Shows the bound value with the user's decimal separator; nothing without
+    // one. While the user types, the text they are editing stays when the value
+    // is the one their text gave, or when their own edit caused this refresh.
     void updateText();
-    // Reads the text into the bound value: text that is not a number reads
-    // as 0, a length that does not parse changes nothing.
+    // Reads the text into the bound value, a number written with the user's
+    // decimal separator or a point: text that does not read changes nothing
+    // and shows in the refused colour until it reads or editing ends.
     void parseText();
+    // Whether the text as it stands was read into the value.
+    bool textTaken() const { return taken; }
 
 signals:
     void valueWasChanged();
@@ -49,6 +54,8 @@ signals:
 
 public slots:
     void onTextEdited(const QString& text);
+    // Return or leaving the field: the text shows the value kept, so a
+    // clamped, truncated or refused entry shows what was stored.
     void onEditingFinished();
 
 protected:
@@ -65,6 +72,7 @@ private:
     // in log mode a result inside the threshold is 0.
     double steppedValue(int steps) const;
     void showSteppedValue(int steps);
+    void showTaken(bool isTaken);
 
     float* boundFloat = nullptr;
     int* boundInt = nullptr;
@@ -77,4 +85,10 @@ private:
     bool hasMinimum = false;
     bool hasMaximum = false;
     bool usesUnits = false;
+    // From the first keystroke until editing finishes or the value is
+    // shown anew, with the value the typed text last gave.
+    bool typing = false;
+    double typedValue = 0;
+    bool applyingTypedValue = false;
+    bool taken = true;
 };

@@ -25,7 +25,7 @@ namespace {
 
 // A release this far (in interface pixels) from its press counts as the end
 // of a hold.
-constexpr double kButtonHoldDistance = 5;
+constexpr int kButtonHoldDistance = 5;
 
 // The commands that show one value of a shared state, in the order of
 // their values from 0.
@@ -319,7 +319,7 @@ bool OnScreenButtons::release(int x, int y, int fromX, int fromY, bool dragged)
         return false;
     released->release();
     display.requestRedraw();
-    if (!dragged && std::hypot(x - fromX, y - fromY) > kButtonHoldDistance * display.pixelRatio())
+    if (!dragged && std::hypot(x - fromX, y - fromY) > display.scaledPixels(kButtonHoldDistance))
         applicationManagerOf(*display.managerTable())
             .runCommand(released->commandId, String(), kPhaseReleaseHold, x, y);
     return true;

@@ -27,7 +27,8 @@ bool SceneDisplayManager::mousePress(int x, int y, int button, int /*modifiers*/
     if (pressed != ButtonPress::Missed)
         return true;
     ViewportLayout& layout = *layouts->current();
-    if (layout.collectBordersAt(x, y, width, height, verticalBorders, horizontalBorders)) {
+    if (layout.collectBordersAt(x, y, width, height, scaledPixels(ViewportLayout::kBorderReach),
+            scaledPixels(ViewportLayout::kWindowMargin), verticalBorders, horizontalBorders)) {
         dragMode = kDragBorders;
         return true;
     }

@@ -5,14 +5,9 @@
 
 namespace {
 
-// A border drag starts only this far inside the window...
-constexpr int kWindowMargin = 6;
-// ...at a pane edge closer than this to the press.
-constexpr int kBorderReach = 5;
-
-bool isNear(int edge, int press)
+bool isNear(int edge, int press, int reach)
 {
-    return press - kBorderReach < edge && edge < press + kBorderReach;
+    return press - reach < edge && edge < press + reach;
 }
 
 } // namespace
@@ -78,25 +73,25 @@ void ViewportLayout::collectEqualBorders(float value, bool vertical, Array<float
     }
 }
 
-bool ViewportLayout::collectBordersAt(
-    int x, int y, int windowWidth, int windowHeight, Array<float*>& vertical, Array<float*>& horizontal) const
+bool ViewportLayout::collectBordersAt(int x, int y, int windowWidth, int windowHeight, int reach, int margin,
+    Array<float*>& vertical, Array<float*>& horizontal) const
 {
     vertical.count = 0;
     horizontal.count = 0;
-    if (x < kWindowMargin || x + kBorderReach >= windowWidth || y < kWindowMargin || y + kBorderReach >= windowHeight)
+    if (x < margin || x + reach >= windowWidth || y < margin || y + reach >= windowHeight)
         return false;
     for (int i = 0; i < panes.count; ++i) {
         Viewport& pane = *panes.items[i];
         if (!pane.contains(x, y))
             continue;
         const PaneBounds b = pane.bounds();
-        if (isNear(b.x0, x))
+        if (isNear(b.x0, x, reach))
             collectEqualBorders(pane.left, false, vertical);
-        if (isNear(b.x1, x))
+        if (isNear(b.x1, x, reach))
             collectEqualBorders(pane.right, false, vertical);
-        if (isNear(b.y0, y))
+        if (isNear(b.y0, y, reach))
             collectEqualBorders(pane.bottom, true, horizontal);
-        if (isNear(b.y1, y))
+        if (isNear(b.y1, y, reach))
             collectEqualBorders(pane.top, true, horizontal);
     }
     return vertical.count > 0 || horizontal.count > 0;

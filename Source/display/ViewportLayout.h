@@ -31,15 +31,20 @@ public:
     Viewport* currentPane() const { return current; }
     int number() const { return layoutNumber; }
 
+    // How near a border a press takes it, and how far inside the window it
+    // must be, in pixels of the interface; the caller scales them.
+    static constexpr int kBorderReach = 5;
+    static constexpr int kWindowMargin = 6;
+
     // The start of a border drag at a press: collects the left and right
     // borders (into vertical) and the bottom and top borders (into
-    // horizontal) that lie within 5 pixels of the press in a pane holding
-    // it, each with every border of any pane that equals it, so shared
-    // borders move together. Presses within 6 pixels of the window's edge
-    // collect nothing. Answers whether anything was collected; both lists
-    // are emptied first.
-    bool collectBordersAt(
-        int x, int y, int windowWidth, int windowHeight, Array<float*>& vertical, Array<float*>& horizontal) const;
+    // horizontal) that lie within reach pixels of the press in a pane
+    // holding it, each with every border of any pane that equals it, so
+    // shared borders move together. Presses within margin pixels of the
+    // window's edge collect nothing. Answers whether anything was
+    // collected; both lists are emptied first.
+    bool collectBordersAt(int x, int y, int windowWidth, int windowHeight, int reach, int margin,
+        Array<float*>& vertical, Array<float*>& horizontal) const;
     // Moves the collected borders to the window point (in percent of the
     // window) and resizes the panes.
     void moveBorders(int x, int y, int windowWidth, int windowHeight, const Array<float*>& vertical,

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr float kReusePixels = 8;
 constexpr int kRightButton = 2;
 
 } // namespace
@@ -132,7 +131,7 @@ bool AddPointsTool::takePlacedPointAgain(Vertex* point)
 
 Vertex* AddPointsTool::placedPointNear(int x, int y, Viewport* viewport) const
 {
-    return placedPointWithin(points, x, y, kReusePixels, viewport);
+    return placedPointWithinReach(*managers, points, x, y, viewport);
 }
 
 bool AddPointsTool::mouseDrag(int x, int y, Viewport* viewport)

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kSnapReachPixels = 5;
+
 // The colour items hold RGB; each handle keeps its own fixed opacity.
 void readColour(SceneApplicationManager& application, const char* name, float* rgb)
 {
@@ -34,6 +36,7 @@ ManipulatorSettings ManipulatorSettings::current()
     settings.planarHandles = preferences.prefBool(SettingsGroup::ManipulatorOptions, "Show Planar Handles");
     settings.sensitivity
         = display.scaledPixels(preferences.prefInt(SettingsGroup::GeneralSettings, "Manipulator Sensitivity"));
+    settings.snapReach = display.scaledPixels(kSnapReachPixels);
     settings.lineWidth = display.pixelRatio();
     readColour(application, "Manipulator X", settings.xColour);
     readColour(application, "Manipulator Y", settings.yColour);

@@ -9,6 +9,7 @@ struct ManipulatorSettings {
     float handleOffset = 0.8f; // axis handles' distance from the centre, in units
     bool planarHandles = true; // plane handles of move and scale, screen rings
     int sensitivity = 7; // the pick box is 1.2 x this many pixels
+    int snapReach = 5; // a move this near a whole snap step lands on it
     float lineWidth = 1; // of the thinnest line, the pixel ratio
     float xColour[4] = { 0.7f, 0, 0, 0.5f };
     float yColour[4] = { 0, 0.7f, 0, 0.5f };

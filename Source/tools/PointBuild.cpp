@@ -2,6 +2,7 @@
 #include "tools/PointBuild.h"
 
 #include "core/Vertex.h"
+#include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -15,10 +16,18 @@
 
 #include <algorithm>
 
-Vertex* placedPointWithin(const Array<Vertex*>& points, int x, int y, float pixels, const Viewport* viewport)
+namespace {
+
+constexpr int kReusePixels = 8;
+
+} // namespace
+
+Vertex* placedPointWithinReach(
+    const ManagerTable& table, const Array<Vertex*>& points, int x, int y, const Viewport* viewport)
 {
     if (!viewport)
         return nullptr;
+    const float pixels = float(displayManagerOf(table).scaledPixels(kReusePixels));
     for (Vertex* point : points) {
         Point3D window;
         if (!viewport->project(*point, window))

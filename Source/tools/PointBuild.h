@@ -14,9 +14,11 @@ class Shape;
 class Vertex;
 class Viewport;
 
-// The placed point whose window position lies within pixels of (x, y);
-// null when none does or without a pane.
-Vertex* placedPointWithin(const Array<Vertex*>& points, int x, int y, float pixels, const Viewport* viewport);
+// The placed point whose window position lies within reach of the pointer
+// at (x, y), 8 pixels of the interface at the display's pixel ratio; null
+// when none does or without a pane.
+Vertex* placedPointWithinReach(
+    const ManagerTable& table, const Array<Vertex*>& points, int x, int y, const Viewport* viewport);
 
 // Where the last of the points goes for the pointer at (x, y): from the
 // fourth point on in the plane of the three before it (so a polygon stays

@@ -16,12 +16,6 @@
 #include "tools/ManipulationContext.h"
 #include "tools/PointBuild.h"
 
-namespace {
-
-constexpr float kReusePixels = 8;
-
-} // namespace
-
 void SurfaceTool::pressPoint(int x, int y, Viewport* viewport)
 {
     needsRedraw = true;
@@ -51,7 +45,7 @@ void SurfaceTool::pressPoint(int x, int y, Viewport* viewport)
 
 Vertex* SurfaceTool::placedPointNear(int x, int y, Viewport* viewport) const
 {
-    return placedPointWithin(points, x, y, kReusePixels, viewport);
+    return placedPointWithinReach(*managers, points, x, y, viewport);
 }
 
 void SurfaceTool::placeLastPoint(int x, int y, Viewport* viewport)

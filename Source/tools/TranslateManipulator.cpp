@@ -5,16 +5,11 @@
 #include "display/Viewport.h"
 #include "tools/HandleShapes.h"
 #include "tools/ManipulationContext.h"
+#include "tools/ManipulatorSettings.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
-
-namespace {
-
-constexpr float kSnapTolerancePixels = 5;
-
-} // namespace
 
 float snappedLength(float length, float snap, float tolerance)
 {
@@ -68,7 +63,8 @@ void TranslateManipulator::dragTo(int x, int y, Viewport* viewport, float snap)
     }
     const float length = travel.length();
     if (snap > 0 && length > 0) {
-        const float tolerance = viewport->pixelsToWorldLength(kSnapTolerancePixels, *context->origin());
+        const float reach = float(ManipulatorSettings::current().snapReach);
+        const float tolerance = viewport->pixelsToWorldLength(reach, *context->origin());
         travel = travel.scaled(snappedLength(length, snap, tolerance) / length);
     }
     context->translateFromStart(travel);

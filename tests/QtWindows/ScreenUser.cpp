@@ -65,6 +65,14 @@ void ScreenUser::release()
     button(false);
 }
 
+void ScreenUser::turnWheel(bool away)
+{
+    const unsigned int notch = away ? Button4 : Button5;
+    XTestFakeButtonEvent(display, notch, True, CurrentTime);
+    XTestFakeButtonEvent(display, notch, False, CurrentTime);
+    flush();
+}
+
 void ScreenUser::doubleClick(QPoint onScreen)
 {
     moveTo(onScreen);

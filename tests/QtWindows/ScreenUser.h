@@ -29,6 +29,9 @@ public:
     // The left button held down there, and let go wherever the pointer is.
     void press(QPoint onScreen);
     void release();
+    // One notch of the wheel wherever the pointer is: away from the user
+    // (the server's button 4) or towards them (button 5).
+    void turnWheel(bool away);
     // A press and release of the key the symbol (an X keysym) is on.
     void strike(unsigned long keysym);
     // The keys pressed in turn and let go, the last first: a tap with

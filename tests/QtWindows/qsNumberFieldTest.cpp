@@ -2,6 +2,7 @@
 #include "prefs/LengthUnits.h"
 #include "qsNumberField.h"
 
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,7 +10,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -130,27 +130,103 @@ TEST(NumberFieldTest, IntFieldTruncatesTowardZero)
     EXPECT_EQ(value, -2);
 }
 
-TEST(NumberFieldTest, TypedTextIsStoredAtEveryKeystroke)
+// The toolkit's default locale stands for the user's: a comma one in scope.
+class ScopedDefaultLocale {
+public:
+    explicit ScopedDefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedDefaultLocale() { QLocale::setDefault(previous); }
+
+private:
+    QLocale previous;
+};
+
+TEST(NumberFieldTest, TypedTextIsStoredAtEveryKeystrokeInTheUsersFormOrWithAPoint)
 {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    // Each key stores what the text reads as so far, so a refused text
+    // keeps the value of its longest readable start.
     const struct {
+        QLocale locale;
         const char* typed;
         float expected;
+        bool taken;
     } cases[] = {
-        {"2.5", 2.5f},
-        {"0.0000005", 0}, // below 1e-6 counts as zero
-        {"-0.0000009", 0},
-        {"abc", 0},
-        {"7", 7},
+        { QLocale::c(), "2.5", 2.5f, true },
+        { QLocale::c(), "0.0000005", 0, true }, // below 1e-6 counts as zero
+        { QLocale::c(), "-0.0000009", 0, true },
+        { QLocale::c(), "7", 7, true },
+        { QLocale::c(), " 3 ", 3, true },
+        { QLocale::c(), "0,75", 0, false }, // a grouping comma is no decimal
+        { QLocale::c(), "1,000", 1, false },
+        { german, "0,75", 0.75f, true },
+        { german, "1.5", 1.5f, true },
+        { german, "1.000,5", 1, false },
+        { QLocale::c(), "abc", 11, false },
+        { QLocale::c(), "", 11, false },
+        { QLocale::c(), "inf", 11, false },
+        { QLocale::c(), "nan", 11, false },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
+        const ScopedDefaultLocale user(c.locale);
         float value = 11;
         qsNumberField field(&value, nullptr);
+        field.setText(QStringLiteral("11"));
+        field.selectAll();
         QSignalSpy changes(&field, &qsNumberField::valueWasChanged);
-        QTest::keyClicks(&field, QString::fromLatin1(c.typed));
+        if (*c.typed)
+            QTest::keyClicks(&field, QString::fromLatin1(c.typed));
+        else
+            QTest::keyClick(&field, Qt::Key_Backspace);
         EXPECT_FLOAT_EQ(value, c.expected);
-        EXPECT_EQ(changes.count(), static_cast<int>(strlen(c.typed)));
+        EXPECT_EQ(field.textTaken(), c.taken);
+        EXPECT_EQ(field.text(), QString::fromLatin1(c.typed)) << "the text stays as typed";
+        if (!c.taken) {
+            EXPECT_EQ(field.palette().color(QPalette::Text), QColor(200, 0, 0)) << "refused text is marked";
+            QTest::keyClick(&field, Qt::Key_Return);
+            EXPECT_EQ(field.text(), QString::number(double(c.expected))) << "Return shows the value kept";
+            EXPECT_TRUE(field.textTaken());
+            EXPECT_NE(field.palette().color(QPalette::Text), QColor(200, 0, 0));
+        }
     }
+}
+
+TEST(NumberFieldTest, ValuesShowWithTheUsersDecimalSeparator)
+{
+    const ScopedDefaultLocale user(QLocale(QLocale::German, QLocale::Germany));
+    float value = 0.4f;
+    qsNumberField field(&value, nullptr);
+    field.updateText();
+    EXPECT_EQ(field.text(), QStringLiteral("0,4"));
+    const LengthUnits saved = lengthUnits;
+    lengthUnits.setMetric();
+    lengthUnits.setScale(1);
+    field.setUsesUnits(true);
+    field.updateText();
+    EXPECT_EQ(field.text(), QStringLiteral("0,4m"));
+    lengthUnits = saved;
+}
+
+// The owner refreshes every field at each change, as the settings forms do;
+// a refresh caused by typing leaves the text being typed alone.
+TEST(NumberFieldTest, ARefreshWhileTypingKeepsTheTextAndAValueFromElsewhereShows)
+{
+    float value = 1;
+    qsNumberField field(&value, nullptr);
+    QObject::connect(&field, &qsNumberField::valueWasChanged, &field, &qsNumberField::updateText);
+    field.updateText();
+    field.selectAll();
+    for (const QString& typed : { QStringLiteral("1"), QStringLiteral("1."), QStringLiteral("1.5") }) {
+        QTest::keyClick(&field, typed.back().toLatin1());
+        EXPECT_EQ(field.text().toStdString(), typed.toStdString());
+    }
+    EXPECT_FLOAT_EQ(value, 1.5f);
+    field.updateText();
+    EXPECT_EQ(field.text(), QStringLiteral("1.5"));
+
+    value = 4;
+    field.updateText();
+    EXPECT_EQ(field.text(), QStringLiteral("4")) << "a value changed elsewhere is shown";
 }
 
 TEST(NumberFieldTest, TinyValuesShowAsZero)
@@ -171,6 +247,8 @@ TEST(NumberFieldTest, LimitsClampTheStoredValueWhileTheTextKeepsWhatWasTyped)
     EXPECT_FLOAT_EQ(value, 1);
     EXPECT_EQ(field.text(), QStringLiteral("0.5"));
     field.updateText();
+    EXPECT_EQ(field.text(), QStringLiteral("0.5")) << "kept while the user types";
+    QTest::keyClick(&field, Qt::Key_Return);
     EXPECT_EQ(field.text(), QStringLiteral("1"));
 
     field.setValue(12);
@@ -192,8 +270,9 @@ TEST(NumberFieldTest, LengthsParseThroughTheUnitsAndBadTextIsIgnored)
     QTest::keyClicks(&field, QStringLiteral("x"));
     EXPECT_FLOAT_EQ(value, 1.5f);
     EXPECT_EQ(changes.count(), 0);
+    EXPECT_FALSE(field.textTaken());
 
-    field.updateText();
+    QTest::keyClick(&field, Qt::Key_Return);
     EXPECT_EQ(field.text(), QStringLiteral("1.5m"));
     lengthUnits = saved;
 }

@@ -4,6 +4,7 @@
 // the commands.
 #include "ColorDialogScript.h"
 #include "FileDialogScript.h"
+#include "FormControls.h"
 #include "MenuUser.h"
 #include "ModalScript.h"
 #include "ScreenUser.h"
@@ -45,20 +46,9 @@ protected:
     qsCustomizedDialog& form(ToolWindowEntry entry) { return *window.optionsForm(entry); }
     qsCustomizedDialog& toolForm() { return form(kToolPropertiesWindow); }
 
-    // The control a label names: the widget after its label, or a check box
-    // or button carrying the text itself.
     template <typename Control> Control* control(qsCustomizedDialog& options, const char* label)
     {
-        const Array<QWidget*>& widgets = options.formWidgets();
-        for (int i = 0; i < widgets.count; ++i) {
-            const QLabel* text = qobject_cast<QLabel*>(widgets[i]);
-            if (text && text->text() == label && i + 1 < widgets.count)
-                return qobject_cast<Control*>(widgets[i + 1]);
-            const QAbstractButton* button = qobject_cast<QAbstractButton*>(widgets[i]);
-            if (button && button->text() == label)
-                return qobject_cast<Control*>(widgets[i]);
-        }
-        return nullptr;
+        return formControl<Control>(options, label);
     }
     // Replaces the field's text as a user types it, one key at a time.
     static void typeInto(qsNumberField* field, const char* text)

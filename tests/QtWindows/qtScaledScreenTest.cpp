@@ -4,25 +4,28 @@
 // interface. The checks drive the real main window through the X server's
 // pointer at whatever scale this program runs; ScaledScreens runs them again
 // in a child of this program started at 2 and at 1.5.
+#include "ChildOfThisProgram.h"
 #include "ScreenUser.h"
 #include "ShippedWindowTest.h"
+#include "qsValueFields.h"
+#include "qtButtonEditor.h"
 
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "display/ButtonPage.h"
 #include "display/OverlayButton.h"
+#include "prefs/ViewportCodes.h"
 #include "scene/Image.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionHover.h"
 #include "scenecore/SelectionMode.h"
+#include "scenecore/UserInputBindings.h"
 #include "tools/ManipulationContext.h"
 #include "tools/Manipulator.h"
 
 #include "support/PointExpect.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <cstdlib>
 #include <cstring>
@@ -292,24 +295,72 @@ TEST_F(ScaledView, TheOverlayButtonsAreDrawnAtScaleAndAClickRunsTheirCommand)
     EXPECT_TRUE(waitFor([&] { return selection().selectionMode() == kVertexMode; }));
 }
 
+// The wheel, bound to a selection at the pointer as Mouse Settings allows,
+// acts on the face under the pointer. The first notch takes the face lit
+// under the pointer, and the pick puts the light out; the second finds the
+// face where the wheel turned and takes it away again.
+TEST_F(ScaledView, TheWheelActsWhereThePointerIs)
+{
+    UserInputBindings& bindings = controller().applicationManager().bindings();
+    bindings.mouse[InputBindings::mouseEntry(viewportCode(ViewportButton::WheelAway), 0)]
+        = commandNumber(Command::SelectVisibleComplement);
+    chooseMode(Qt::Key_3, kFaceMode);
+    for (const Point3D& side : { kUp, kRight, kFront }) {
+        Face* face = faceToward(side);
+        SCOPED_TRACE(
+            "the face toward " + std::to_string(side.x) + " " + std::to_string(side.y) + " " + std::to_string(side.z));
+        ASSERT_TRUE(hoverAt(pixelOf(face->centroid())));
+        user.turnWheel(true);
+        ASSERT_TRUE(waitFor([&] { return face->isSelected(); })) << "the face under the pointer is selected";
+        EXPECT_EQ(selection().selectedFaces().count, 1);
+        ASSERT_EQ(selection().hover().element(), nullptr);
+        user.turnWheel(true);
+        EXPECT_TRUE(waitFor([&] { return !face->isSelected(); })) << "and found again under the pointer";
+        EXPECT_EQ(selection().selectedFaces().count, 0);
+    }
+}
+
+// With dragging allowed in the button editor, a button dragged stays under
+// the pointer, moved by as many interface pixels as the pointer moved.
+TEST_F(ScaledView, AnOverlayButtonDraggedFollowsThePointer)
+{
+    controller().runChosenCommand(commandNumber(Command::ButtonSettings));
+    qtButtonEditor* editor = window.findChild<qtButtonEditor*>();
+    ASSERT_TRUE(editor);
+    QTest::mouseClick(editor->allowDraggingCheck(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+    ASSERT_TRUE(editor->allowDraggingCheck()->isChecked());
+    // The docked editor narrows the view: the buttons are laid out anew.
+    ASSERT_TRUE(waitForViewReady(window));
+    const OnScreenButtons& buttons = display().onScreenButtons();
+    ASSERT_TRUE(buttons.current() && !buttons.current()->buttons.isEmpty());
+    OverlayButton& button = *buttons.current()->buttons[0];
+    const QPoint shownAt(button.screenX, button.screenY);
+    const Pixel from((button.screenX + button.width / 2.0) * ratio(),
+        display().windowHeight() - (button.screenY + button.height / 2.0) * ratio());
+    const int mode = selection().selectionMode();
+
+    const Pixel travel = Pixel(30, -20) * ratio();
+    ASSERT_TRUE(hoverAt(from));
+    user.press(onScreen(from));
+    for (int step = 1; step <= 4; ++step)
+        user.moveTo(onScreen(from + travel * step / 4.0));
+    user.release();
+    ASSERT_TRUE(waitFor([&] { return button.screenX != shownAt.x(); })) << "the button moved";
+    ASSERT_TRUE(waitFor([&] { return button.screenY != shownAt.y(); }));
+    EXPECT_NEAR(button.screenX, shownAt.x() + 30, 1) << "as far as the pointer, in interface pixels";
+    EXPECT_NEAR(button.screenY, shownAt.y() + 20, 1) << "upward, the layout counting from the bottom";
+    EXPECT_EQ(
+        buttons.buttonAt(int(from.x() + travel.x()), display().windowHeight() - int(from.y() + travel.y())), &button)
+        << "still under the pointer";
+    EXPECT_EQ(selection().selectionMode(), mode) << "a drag runs no command";
+}
+
 // Each scale in a run of its own: the toolkit reads the factor once, as
 // its application starts.
 TEST(ScaledScreens, TheViewPicksAndDrawsAtTwoAndAtOneAndAHalf)
 {
-    for (const char* scale : { "2", "1.5" }) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_SCALE_FACTOR", scale);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=ScaledView.*" });
-        const bool finished = child.waitForStarted(kWindowPatienceMs) && child.waitForFinished(20 * kWindowPatienceMs);
-        const QByteArray output = child.readAll();
-        EXPECT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
-            << "at scale " << scale << ":\n"
-            << output.constData();
-        EXPECT_FALSE(output.contains("[  PASSED  ] 0 tests")) << "at scale " << scale << " the checks ran";
-    }
+    for (const char* scale : { "2", "1.5" })
+        EXPECT_TRUE(passesInChild("ScaledView.*", { { "QT_SCALE_FACTOR", scale } })) << "at scale " << scale;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
+#include "display/ViewLayouts.h"
 #include "display/Viewport.h"
+#include "display/ViewportLayout.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
@@ -262,6 +264,31 @@ TEST_F(ViewNavigation, OrlenStyleRotatesOnHoverUntilAnotherButtonThanMiddleOrRig
     EXPECT_TRUE(display().mousePress(120, 130, 0, 0, -1, false));
     EXPECT_FALSE(display().orlenStyleNavigation());
     EXPECT_FALSE(display().mouseHover(140, 130));
+}
+
+// A press this many interface pixels beside the border between the four
+// panes takes it, at every scale of the screen.
+TEST_F(ViewNavigation, ABorderIsTakenWithinItsReachInPixelsOfTheInterface)
+{
+    display().setLayout(1);
+    const auto middleBorder = [&] { return display().viewLayouts().current()->pane(0)->bounds().x1; };
+    const struct {
+        float ratio;
+        int interfacePixels;
+        bool taken;
+    } cases[]
+        = { { 1, 4, true }, { 1, 6, false }, { 2, 4, true }, { 2, 6, false }, { 1.5f, 4, true }, { 1.5f, 6, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.ratio << ", " << c.interfacePixels << " pixels away");
+        controller().resize(GLTestContext::kWidth, GLTestContext::kHeight, c.ratio);
+        const int border = middleBorder();
+        const int x = border - int(std::lround(c.interfacePixels * c.ratio));
+        const int y = GLTestContext::kHeight / 4;
+        controller().mousePress(x, y, 0, 0);
+        controller().mouseDrag(x - 10, y);
+        controller().mouseRelease(x - 10, y);
+        EXPECT_NEAR(middleBorder(), c.taken ? x - 10 : border, 1) << "the border follows the drag only within reach";
+    }
 }
 
 } // namespace

@@ -145,11 +145,11 @@ TEST_F(LayoutsTest, BorderDragMovesSharedBordersTogether)
     ViewportLayout& layout = fourViews();
     layout.resize(800, 600);
     Array<float*> vertical, horizontal;
-    EXPECT_FALSE(layout.collectBordersAt(3, 300, 800, 600, vertical, horizontal));
-    EXPECT_FALSE(layout.collectBordersAt(200, 100, 800, 600, vertical, horizontal));
+    EXPECT_FALSE(layout.collectBordersAt(3, 300, 800, 600, 5, 6, vertical, horizontal));
+    EXPECT_FALSE(layout.collectBordersAt(200, 100, 800, 600, 5, 6, vertical, horizontal));
 
     // The centre of the window touches both the middle column and the middle row.
-    ASSERT_TRUE(layout.collectBordersAt(401, 302, 800, 600, vertical, horizontal));
+    ASSERT_TRUE(layout.collectBordersAt(401, 302, 800, 600, 5, 6, vertical, horizontal));
     EXPECT_EQ(vertical.count, 4);
     EXPECT_EQ(horizontal.count, 4);
     layout.moveBorders(200, 450, 800, 600, vertical, horizontal);

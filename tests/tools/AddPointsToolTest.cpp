@@ -113,6 +113,35 @@ TEST_F(AddPointsToolTest, ThreePointsThenTheFirstAgainCommitATriangleAtOnce)
     EXPECT_EQ(made->faces[0]->corners.count, 3);
 }
 
+// The reach is 8 pixels of the interface: on a scaled screen it covers as
+// many drawable pixels more as the scale says.
+TEST_F(AddPointsToolTest, ThePointsReachIsInPixelsOfTheInterfaceAtEveryScale)
+{
+    const struct {
+        float ratio;
+        float interfacePixels;
+        bool closes;
+    } cases[] = { { 1, 6, true }, { 1, 10, false }, { 2, 6, true }, { 2, 10, false }, { 1.5f, 6, true },
+        { 1.5f, 10, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.ratio << ", " << c.interfacePixels << " pixels away");
+        controller().resize(GLTestContext::kWidth, GLTestContext::kHeight, c.ratio);
+        const int before = objects().shapes3D().count;
+        run(Command::PolygonTool);
+        clickAt(Point3D(-2, -2, 0));
+        clickAt(Point3D(2, -2, 0));
+        clickAt(Point3D(0, 2, 0));
+        clickAt(Point3D(-2, -2 + c.interfacePixels * c.ratio * unitsPerPixel, 0));
+        EXPECT_EQ(objects().shapes3D().count, before + (c.closes ? 1 : 0)) << "the first point again closes";
+        EXPECT_EQ(tools().appendPolygonTool().placedPoints().count, c.closes ? 0 : 4);
+        controller().keyEscape();
+        // The next case clicks where this one's corners were.
+        if (objects().shapes3D().count > before)
+            run(Command::Undo);
+        ASSERT_EQ(objects().shapes3D().count, before);
+    }
+}
+
 TEST_F(AddPointsToolTest, PickedVerticesOfTheSelectedCubeAndANewPointAddAFaceToItInOneUndoStep)
 {
     Shape* cube = selectedCube();

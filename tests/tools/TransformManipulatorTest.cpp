@@ -191,34 +191,42 @@ TEST_F(TransformManipulatorTest, TheTestToolLeavesTheMoveManipulatorAndAHeldKeyS
     EXPECT_EQ(tools().hiddenMoveManipulator().activeHandle(), -1) << "the hidden manipulator picks nothing";
 }
 
-TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixels)
+// Steps of 20 and a reach of 5, in pixels of the interface at every scale:
+// the cone is dragged leftward, so the larger handles of a scaled screen
+// keep the drag inside the window.
+TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixelsAtEveryScale)
 {
     run(Command::SnapManipulatorTool);
     ASSERT_EQ(tools().manipulatorKind(), kSnapManipulator);
-    const float pixel = pane().pixelsToWorldLength(1, Point3D());
-    *controller().applicationManager().preferences().prefFloatAddress(
-        SettingsGroup::SnapManipulatorToolOptions, "Distance Snapping Amount")
-        = 20 * pixel;
     // The cones snap to the grid as well; lines far apart leave the steps alone.
     *controller().applicationManager().preferences().prefFloatAddress(
         SettingsGroup::DisplaySettings, "Work Grid Spacing")
         = 1000;
-    const Pixel cone = handlePixel(Point3D(1, 0, 0), 0.62f);
     const struct {
-        int pixels;
+        float pixels;
         float expected;
-    } drags[] = { { 42, 40 }, { 30, 30 }, { 3, 0 } };
-    for (const auto& d : drags) {
-        controller().mouseHover(cone.x, cone.y);
-        ASSERT_EQ(tools().snapManipulator().activeHandle(), 0);
-        controller().mousePress(cone.x, cone.y, 0, 0);
-        controller().mouseDrag(cone.x + d.pixels, cone.y + 4);
-        // The marker and the distance label are drawn while the drag lasts.
-        controller().paint();
-        controller().mouseRelease(cone.x + d.pixels, cone.y + 4);
-        EXPECT_NEAR(positions()[0].x - start[0].x, d.expected * pixel, 0.05f * pixel) << d.pixels << " pixels";
-        run(Command::Undo);
-        expectPositions(start);
+    } drags[] = { { 42, 40 }, { 44, 40 }, { 30, 30 }, { 3, 0 } };
+    for (float ratio : { 1.0f, 2.0f, 1.5f }) {
+        controller().resize(GLTestContext::kWidth, GLTestContext::kHeight, ratio);
+        const float pixel = pane().pixelsToWorldLength(ratio, Point3D());
+        *controller().applicationManager().preferences().prefFloatAddress(
+            SettingsGroup::SnapManipulatorToolOptions, "Distance Snapping Amount")
+            = 20 * pixel;
+        const Pixel at = pixelAt(Point3D(0.62f * 80 * pixel, 0, 0));
+        for (const auto& d : drags) {
+            SCOPED_TRACE(testing::Message() << "scale " << ratio << ", " << d.pixels << " pixels");
+            controller().mouseHover(at.x, at.y);
+            ASSERT_EQ(tools().snapManipulator().activeHandle(), 0);
+            controller().mousePress(at.x, at.y, 0, 0);
+            const Pixel to { at.x - int(std::lround(d.pixels * ratio)), at.y + int(std::lround(4 * ratio)) };
+            controller().mouseDrag(to.x, to.y);
+            // The marker and the distance label are drawn while the drag lasts.
+            controller().paint();
+            controller().mouseRelease(to.x, to.y);
+            EXPECT_NEAR(start[0].x - positions()[0].x, d.expected * pixel, 0.05f * pixel);
+            run(Command::Undo);
+            expectPositions(start);
+        }
     }
 }
 
