@@ -87,54 +87,45 @@ bool URchangeFaceNormals::execute()
 
 bool URchangeFaceNormals::undo()
 {
-    if (wholeShapes)
-        turnWholeShapes();
-    else
-        giveLoops(loopsBefore);
-    return true;
+    return restore(loopsBefore);
 }
 
 bool URchangeFaceNormals::redo()
 {
-    if (wholeShapes)
-        turnWholeShapes();
-    else
-        giveLoops(loopsAfter);
-    return true;
+    return restore(loopsAfter);
 }
 
-void URchangeFaceNormals::turnWholeShapes()
+bool URchangeFaceNormals::restore(const Array<Face*>& loops)
 {
     for (DisplacementTrade* trade : displacement)
         trade->readLive();
-    for (Shape* shape : shapes)
-        shape->reverseFaces(shape->faces);
+    for (Shape* shape : shapes) {
+        if (wholeShapes)
+            shape->reverseFaces(shape->faces);
+        else
+            giveLoops(*shape, loops);
+    }
     for (DisplacementTrade* trade : displacement)
         trade->giveBack();
+    return true;
 }
 
 // The edit may have turned a face's holes alone (a hole that ran with its
 // face), so turning the faces that differ over again would not do: each
 // gets the corner loops it had, with their texture pairs.
-void URchangeFaceNormals::giveLoops(const Array<Face*>& loops)
+void URchangeFaceNormals::giveLoops(Shape& shape, const Array<Face*>& loops)
 {
-    for (DisplacementTrade* trade : displacement)
-        trade->readLive();
-    for (Shape* shape : shapes) {
-        TopologyEdit edit(*shape);
-        int given = 0;
-        for (int i = 0; i < changedFaces.count; ++i) {
-            Face* face = changedFaces[i];
-            if (!belongsTo(face, *shape))
-                continue;
-            face->corners = loops[i]->corners;
-            face->holes = loops[i]->holes;
-            ++given;
-        }
-        // Levels over mostly turned faces are made anew, as a turn makes them.
-        if (given > shape->faces.count / 2)
-            edit.rebuildLevels();
+    TopologyEdit edit(shape);
+    int given = 0;
+    for (int i = 0; i < changedFaces.count; ++i) {
+        Face* face = changedFaces[i];
+        if (!belongsTo(face, shape))
+            continue;
+        face->corners = loops[i]->corners;
+        face->holes = loops[i]->holes;
+        ++given;
     }
-    for (DisplacementTrade* trade : displacement)
-        trade->giveBack();
+    // Levels over mostly turned faces are made anew, as a turn makes them.
+    if (given > shape.faces.count / 2)
+        edit.rebuildLevels();
 }

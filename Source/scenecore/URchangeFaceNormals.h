@@ -32,9 +32,11 @@ private:
     void keepCopies(const Array<Face*>& list);
     void keepDisplacement();
     void releaseCopies();
-    void turnWholeShapes();
-    // Each changed face takes the corners and holes of its copy in loops.
-    void giveLoops(const Array<Face*>& loops);
+    // Undo and redo: whole shapes turned over again, or each changed face
+    // given the loops of its copy in loops (loopsBefore or loopsAfter).
+    bool restore(const Array<Face*>& loops);
+    // The changed faces of that shape take the corners and holes of their copies.
+    void giveLoops(Shape& shape, const Array<Face*>& loops);
 
     Array<Face*> changedFaces;
     // Copies holding the changed faces' loops before and after the edit, in
