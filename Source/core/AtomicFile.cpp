@@ -54,14 +54,19 @@ bool lacksUnnamedFiles(int error)
 }
 
 // An unnamed file is given its name through the process's own list of open
-// files; without that list mounted it could never be named.
+// files, where it stands under this path.
+String listedPath(int descriptor)
+{
+    return String::format("/proc/self/fd/%i", descriptor);
+}
+
+// Without that list mounted, an unnamed file could never be named.
 bool canBeNamed(int descriptor)
 {
     struct stat opened;
     struct stat listed;
-    const String path = String::format("/proc/self/fd/%i", descriptor);
-    return fstat(descriptor, &opened) == 0 && stat(path.c_str(), &listed) == 0 && opened.st_dev == listed.st_dev
-        && opened.st_ino == listed.st_ino;
+    return fstat(descriptor, &opened) == 0 && stat(listedPath(descriptor).c_str(), &listed) == 0
+        && opened.st_dev == listed.st_dev && opened.st_ino == listed.st_ino;
 }
 
 // On a file system without hard links the old file takes the second name
@@ -178,11 +183,10 @@ bool AtomicFile::nameTemporary(int descriptor)
 {
     if (!temporary.isEmpty())
         return true;
-    const String path = String::format("/proc/self/fd/%i", descriptor);
+    const String path = listedPath(descriptor);
     for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
         const String candidate = newTemporaryName();
-        if (linkat(AT_FDCWD, path.c_str(), folder, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0
-            || (errno == ENOENT && linkat(descriptor, "", folder, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
+        if (linkat(AT_FDCWD, path.c_str(), folder, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             temporary = candidate;
             return true;
         }
