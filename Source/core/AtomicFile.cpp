@@ -46,6 +46,29 @@ String newTemporaryName()
     return name;
 }
 
+// A file system (or kernel) without unnamed files says so in one of these
+// ways; the named temporary then serves.
+bool lacksUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// An unnamed file is given its name through the process's own list of open
+// files, where it stands under this path.
+String listedPath(int descriptor)
+{
+    return String::format("/proc/self/fd/%i", descriptor);
+}
+
+// Without that list mounted, an unnamed file could never be named.
+bool canBeNamed(int descriptor)
+{
+    struct stat opened;
+    struct stat listed;
+    return fstat(descriptor, &opened) == 0 && stat(listedPath(descriptor).c_str(), &listed) == 0
+        && opened.st_dev == listed.st_dev && opened.st_ino == listed.st_ino;
+}
+
 // On a file system without hard links the old file takes the second name
 // itself; only a regular file, and never over a file already there.
 bool stepAside(int folder, const String& name, const String& aside)
@@ -129,6 +152,19 @@ bool AtomicFile::openFrom(int start, const String& startPath)
 
 int AtomicFile::createTemporary()
 {
+    const int unnamed = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        if (canBeNamed(unnamed))
+            return unnamed;
+        ::close(unnamed);
+    } else if (!lacksUnnamedFiles(errno)) {
+        return -1;
+    }
+    return createNamedTemporary();
+}
+
+int AtomicFile::createNamedTemporary()
+{
     for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
         const String candidate = newTemporaryName();
         const int descriptor
@@ -141,6 +177,23 @@ int AtomicFile::createTemporary()
             return -1;
     }
     return -1;
+}
+
+bool AtomicFile::nameTemporary(int descriptor)
+{
+    if (!temporary.isEmpty())
+        return true;
+    const String path = listedPath(descriptor);
+    for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+        const String candidate = newTemporaryName();
+        if (linkat(AT_FDCWD, path.c_str(), folder, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool AtomicFile::write(const void* bytes, size_t size)
@@ -205,7 +258,7 @@ bool AtomicFile::finishWriting()
 {
     if (!file)
         return false;
-    if (fflush(file) != 0 || fsync(fileno(file)) != 0)
+    if (fflush(file) != 0 || fsync(fileno(file)) != 0 || !nameTemporary(fileno(file)))
         fail(errno);
     if (fclose(file) != 0)
         fail(errno);

@@ -11,7 +11,9 @@
 // temporary file in the target's folder, every write is checked, and only a
 // complete, flushed and synced file is renamed over the target. A failed
 // save therefore never destroys the previous file, and leaves no temporary
-// file behind. A target that is a symbolic link (or a chain of them) stays
+// file behind. Where the file system has unnamed files, the temporary one
+// has no name until it is whole, so that a save killed while it writes
+// leaves nothing either. A target that is a symbolic link (or a chain of them) stays
 // one: the file it names is replaced, in that file's folder, and is created
 // there when it does not exist yet. Every link on the way to the target,
 // folder links included, is followed only when the user made it, the owner
@@ -22,7 +24,8 @@ class AtomicFile {
 public:
     // The temporary file, in the folder of the file replaced, gets a short
     // name of its own, whatever the target's length: ".vanto-" and random
-    // letters, taken only when no file holds it.
+    // letters, taken only when no file holds it; an unnamed one gets it
+    // once written and synced, just before it replaces the target.
     explicit AtomicFile(const String& targetPath);
     // Removes the temporary file when commit did not succeed.
     ~AtomicFile();
@@ -73,8 +76,12 @@ private:
     // Opens the target, walked from start (an open folder it takes over,
     // whose path is startPath).
     bool openFrom(int start, const String& startPath);
-    // Answers the new file's descriptor, -1 when none could be made.
+    // Answers the new file's descriptor, -1 when none could be made:
+    // unnamed where the file system allows, else named.
     int createTemporary();
+    int createNamedTemporary();
+    // Gives an unnamed temporary file its name; false when it cannot.
+    bool nameTemporary(int descriptor);
     // Flushes, syncs and closes the temporary file; false when any step failed.
     bool finishWriting();
     // Renames the temporaries over the targets, the companion first, and
@@ -96,7 +103,7 @@ private:
     int folder = -1;
     String folderPath;
     String name;
-    // The temporary file's name in that folder.
+    // The temporary file's name in that folder; empty while it has none.
     String temporary;
     FILE* file = nullptr;
     bool hasFailed = false;

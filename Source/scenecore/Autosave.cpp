@@ -1,6 +1,7 @@
 #include "scenecore/Autosave.h"
 
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/FailureText.h"
 #include "scenecore/FileDispatch.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneDocument.h"
@@ -16,6 +17,12 @@ constexpr int kAutosaveCount = 10;
 String autosaveName(int number)
 {
     return String::format("save%i.vnb", number);
+}
+
+// The system's reason, as Save gives it, after the folder.
+String autosaveFailedText(const String& folder, const String& reason)
+{
+    return withReason(String::format("Autosave failed: could not write into %s.", folder.c_str()), reason);
 }
 
 } // namespace
@@ -76,8 +83,9 @@ void Autosave::tick()
     fs::create_directories(fs::path(where.c_str()), error);
     // The new autosave is written whole before any older one moves, so a
     // failing disk never rotates the good autosaves away.
-    if (exportFile(fresh.c_str(), *application.managerTable(), false) != ExportProblem::None) {
-        application.showMessage(String::format("Autosave failed: could not write into %s", where.c_str()), 0);
+    String reason;
+    if (exportFile(fresh.c_str(), *application.managerTable(), false, &reason) != ExportProblem::None) {
+        application.showMessage(autosaveFailedText(where, reason), 0);
         return;
     }
     // Missing older autosaves are no failure.
@@ -88,7 +96,7 @@ void Autosave::tick()
     std::error_code newest;
     fs::rename(fs::path(fresh.c_str()), fs::path(where.concat(autosaveName(0)).c_str()), newest);
     if (newest) {
-        application.showMessage(String::format("Autosave failed: could not write into %s", where.c_str()), 0);
+        application.showMessage(autosaveFailedText(where, String(newest.message().c_str())), 0);
         return;
     }
     application.showMessage(String("Autosaved"), 0);

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -23,21 +24,33 @@ bool isMark(const fs::path& file)
         && name.compare(name.size() - kMarkSuffix.size(), kMarkSuffix.size(), kMarkSuffix) == 0;
 }
 
-// A mark whose lock can be taken belongs to no running session; it goes,
-// so that one unclean end is reported once.
 bool removeIfAbandoned(const fs::path& mark)
 {
     const int descriptor = ::open(mark.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    const bool abandoned = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
-    if (abandoned)
-        ::unlink(mark.c_str());
+    const bool abandoned = SessionMarker::takeIfAbandoned(descriptor, String(mark.c_str()));
     ::close(descriptor);
     return abandoned;
 }
 
 } // namespace
+
+bool SessionMarker::takeIfAbandoned(int descriptor, const String& mark)
+{
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    // A session that closed between the open and the lock removed its mark
+    // first: a mark without links, or a name that now holds another file,
+    // is no unclean end.
+    struct stat opened;
+    struct stat named;
+    if (fstat(descriptor, &opened) != 0 || opened.st_nlink == 0 || lstat(mark.c_str(), &named) != 0
+        || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+        return false;
+    ::unlink(mark.c_str());
+    return true;
+}
 
 SessionMarker::~SessionMarker()
 {

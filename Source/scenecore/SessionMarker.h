@@ -22,6 +22,12 @@ public:
     // leaves no mark, so that session's end cannot be told later.
     bool begin(const String& folder);
 
+    // With a mark at the path open as descriptor: whether its session ended
+    // without closing (nobody holds its lock and it is still the file the
+    // path names), in which case the mark goes, so that one unclean end is
+    // reported once. Leaves the lock taken for the descriptor's close.
+    static bool takeIfAbandoned(int descriptor, const String& mark);
+
 private:
     String ownMark;
     int lockDescriptor = -1;

@@ -1,10 +1,27 @@
-// Faces turned over, undone by turning them over again.
+// Faces turned over, undone by giving each its corner loops back.
 #include "scenecore/URchangeFaceNormals.h"
 
 #include "core/Face.h"
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "scenecore/DisplacementTrade.h"
 #include "shapes/Shape.h"
+
+namespace {
+
+bool belongsTo(const Face* face, const Shape& shape)
+{
+    return face->index >= 0 && face->index < shape.faces.count && shape.faces[face->index] == face;
+}
+
+void recycleAll(Array<Face*>& copies)
+{
+    for (Face* copy : copies)
+        copy->recycle();
+    copies.clear();
+}
+
+} // namespace
 
 URchangeFaceNormals::URchangeFaceNormals(const Array<Face*>& list, const Array<Shape*>& shapeList)
 {
@@ -26,6 +43,8 @@ URchangeFaceNormals::URchangeFaceNormals(const Array<Shape*>& shapeList, bool co
 URchangeFaceNormals::~URchangeFaceNormals()
 {
     releaseCopies();
+    recycleAll(loopsBefore);
+    recycleAll(loopsAfter);
     for (DisplacementTrade* trade : displacement)
         delete trade;
 }
@@ -46,30 +65,67 @@ void URchangeFaceNormals::keepCopies(const Array<Face*>& list)
 
 void URchangeFaceNormals::releaseCopies()
 {
-    for (Face* copy : faceCopies)
-        copy->recycle();
-    faceCopies.clear();
+    recycleAll(faceCopies);
     faces.clear();
 }
 
 bool URchangeFaceNormals::execute()
 {
-    if (!wholeShapes)
-        for (int i = 0; i < faces.count; ++i)
-            if (!faces[i]->equals(*faceCopies[i]))
-                changedFaces.append(faces[i]);
-    releaseCopies();
+    for (int i = 0; i < faces.count; ++i) {
+        if (faces[i]->equals(*faceCopies[i])) {
+            faceCopies[i]->recycle();
+            continue;
+        }
+        changedFaces.append(faces[i]);
+        loopsBefore.append(faceCopies[i]);
+        loopsAfter.append(ObjectPool<Face>::create(*faces[i]));
+    }
+    faceCopies.clear();
+    faces.clear();
     return true;
 }
 
 bool URchangeFaceNormals::undo()
 {
+    return restore(loopsBefore);
+}
+
+bool URchangeFaceNormals::redo()
+{
+    return restore(loopsAfter);
+}
+
+bool URchangeFaceNormals::restore(const Array<Face*>& loops)
+{
     for (DisplacementTrade* trade : displacement)
         trade->readLive();
-    // Each shape reverses only its own faces of the list.
-    for (Shape* shape : shapes)
-        shape->reverseFaces(wholeShapes ? shape->faces : changedFaces);
+    for (Shape* shape : shapes) {
+        if (wholeShapes)
+            shape->reverseFaces(shape->faces);
+        else
+            giveLoops(*shape, loops);
+    }
     for (DisplacementTrade* trade : displacement)
         trade->giveBack();
     return true;
+}
+
+// The edit may have turned a face's holes alone (a hole that ran with its
+// face), so turning the faces that differ over again would not do: each
+// gets the corner loops it had, with their texture pairs.
+void URchangeFaceNormals::giveLoops(Shape& shape, const Array<Face*>& loops)
+{
+    TopologyEdit edit(shape);
+    int given = 0;
+    for (int i = 0; i < changedFaces.count; ++i) {
+        Face* face = changedFaces[i];
+        if (!belongsTo(face, shape))
+            continue;
+        face->corners = loops[i]->corners;
+        face->holes = loops[i]->holes;
+        ++given;
+    }
+    // Levels over mostly turned faces are made anew, as a turn makes them.
+    if (given > shape.faces.count / 2)
+        edit.rebuildLevels();
 }

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <grp.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -41,6 +43,40 @@ TEST(AtomicFile, AnAbandonedSaveLeavesNoTrace)
         ASSERT_TRUE(file.open());
         file.writeText("half");
     }
+    EXPECT_EQ(readWholeFile(target), "old");
+    EXPECT_EQ(filesIn(folder.path()), 1);
+}
+
+// A save killed while it writes (the user ends the program, the machine
+// runs out of memory) cannot clean up: what it wrote must have no name.
+TEST(AtomicFile, ASaveKilledWhileItWritesLeavesNothingBeside)
+{
+    TemporaryFolder folder;
+    const std::string target = folder.file("scene.vnb");
+    writeWholeFile(target, "old");
+    int written[2];
+    ASSERT_EQ(pipe(written), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile file(String(target.c_str()));
+        const std::string block(1 << 20, 'x');
+        const bool started = file.open() && file.write(block.data(), block.size());
+        // Flushed, so that the half-written file holds data on disk.
+        const bool flushed = started && file.writeAt(0, "n", 1);
+        if (::write(written[1], flushed ? "w" : "f", 1) != 1)
+            _exit(2);
+        for (;;)
+            pause();
+    }
+    ::close(written[1]);
+    char word = 0;
+    EXPECT_EQ(read(written[0], &word, 1), 1);
+    ::close(written[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(word, 'w') << "the child could not start its save";
     EXPECT_EQ(readWholeFile(target), "old");
     EXPECT_EQ(filesIn(folder.path()), 1);
 }
@@ -286,6 +322,26 @@ TEST(AtomicFile, AFailedSaveThroughALinkKeepsTheLinkedFile)
     expectLinkKeptAndItsFileHolds(folder, "old");
 }
 
+namespace {
+
+// The files (not folders) this process holds open directly in a folder,
+// named or unnamed, as the system lists them.
+int filesOpenIn(const std::string& folder)
+{
+    const std::string within = fs::canonical(folder).string() + "/";
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (!error && target.compare(0, within.size(), within) == 0
+            && target.find('/', within.size()) == std::string::npos && !fs::is_directory(entry.path(), error))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
 TEST(AtomicFile, TheTemporaryFileLiesInTheLinkedFilesFolder)
 {
     TemporaryFolder folder;
@@ -293,8 +349,8 @@ TEST(AtomicFile, TheTemporaryFileLiesInTheLinkedFilesFolder)
     {
         AtomicFile file(String(folder.file("scene.vnb").c_str()));
         ASSERT_TRUE(file.open());
-        EXPECT_EQ(filesIn(folder.file("real")), 2);
-        EXPECT_EQ(filesIn(folder.path()), 3);
+        EXPECT_EQ(filesOpenIn(folder.file("real")), 1);
+        EXPECT_EQ(filesOpenIn(folder.path()), 0);
         file.writeText("new");
         EXPECT_TRUE(file.commit());
     }

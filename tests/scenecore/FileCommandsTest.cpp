@@ -16,6 +16,7 @@
 #include "scenecore/SelectionMode.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
+#include "support/ChildRun.h"
 #include "support/FileSizeLimit.h"
 #include "support/HangWatch.h"
 #include "support/MeshFixtures.h"
@@ -25,10 +26,15 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -682,6 +688,58 @@ TEST_F(Autosave, TheRotationDropsTheTenthAndRunsOnlyAfterTheNewOneIsWritten)
     for (int n = 1; n < 10; ++n)
         EXPECT_EQ(readWholeFile(autosave(n)), "old " + std::to_string(n - 1));
     EXPECT_EQ(filesIn(document().autosave().folder().c_str()), 10) << "old 9 is gone";
+}
+
+// A full disk, a folder on a file system mounted read-only and one the user
+// may not write to: the autosave's failure gives the system's reason, as
+// Save's does. Each runs in a child, in a mount namespace of its own.
+TEST_F(Autosave, AFailureGivesTheReasonAsSaveDoes)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a file system of its own and another user need root";
+    const std::string where = document().autosave().folder().c_str();
+    fs::create_directories(where);
+    enum class Folder { Full, ReadOnly, NotTheUsers };
+    const struct {
+        const char* name;
+        Folder folder;
+        const char* reason;
+    } cases[] = {
+        { "a full disk", Folder::Full, "No space left on device." },
+        { "a read-only file system", Folder::ReadOnly, "Read-only file system." },
+        { "another user's folder", Folder::NotTheUsers, "Permission denied." },
+    };
+    constexpr uid_t kNobody = 65534;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildOutcome outcome = runInChild(
+            [&](int output) {
+                if (c.folder == Folder::NotTheUsers) {
+                    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                        return 2;
+                } else if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                    || mount("tmpfs", where.c_str(), "tmpfs", c.folder == Folder::ReadOnly ? MS_RDONLY : 0, "size=4k")
+                        != 0) {
+                    return 2;
+                }
+                if (c.folder == Folder::Full) {
+                    const int filler = ::open((where + "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+                    const char block[512] = {};
+                    while (::write(filler, block, sizeof block) > 0) {
+                    }
+                    ::close(filler);
+                }
+                secondsSinceLastAutosave(1000);
+                run(Command::Cube);
+                const std::string status = lastStatus();
+                return ::write(output, status.data(), status.size()) == ssize_t(status.size()) ? 0 : 3;
+            },
+            60);
+        ASSERT_TRUE(outcome.finished);
+        ASSERT_NE(outcome.exitCode, 2) << "the child could not mount a file system or become another user";
+        EXPECT_EQ(outcome.output, "Autosave failed: could not write into " + where + ". " + c.reason);
+    }
+    EXPECT_EQ(filesIn(where), 0);
 }
 
 TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFileAndNamesTheFolder)

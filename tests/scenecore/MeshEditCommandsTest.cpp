@@ -6,6 +6,8 @@
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
 #include "core/WorkCounters.h"
+#include "prefs/PrefItem.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -19,6 +21,7 @@
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
 #include "support/SceneFixture.h"
+#include "support/UndoSnapshot.h"
 #include "tools/SceneToolManager.h"
 
 #include <gtest/gtest.h>
@@ -426,4 +429,31 @@ TEST_F(MeshEditCommands, ReverseAndUnifyNormalsTurnFacesAndUndoBack)
     EXPECT_LT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
     run(Command::Undo);
     EXPECT_GT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
+}
+
+// Two boxes of different sizes combined leave a face with a hole running the
+// face's way, which Unify Normals turns alone: undo must give back that
+// face's corners in their order, with their texture pairs, and redo the
+// unified ones.
+TEST_F(MeshEditCommands, UndoOfUnifyNormalsAfterABooleanCombineGivesBackEveryCorner)
+{
+    cube();
+    controller.findPrefItem(groupNumber(SettingsGroup::Cube), "Width")->setFloatValue(1.75f);
+    controller.findPrefItem(groupNumber(SettingsGroup::Cube), "Depth")->setFloatValue(2);
+    cube();
+    run(Command::SelectAll);
+    run(Command::BooleanCombine);
+    ASSERT_EQ(shapes().count, 1);
+    const SceneState before = SceneState::of(objects, selection, controller.commandManager().selectionHistory());
+    run(Command::UnifyNormals);
+    const SceneState after = SceneState::of(objects, selection, controller.commandManager().selectionHistory());
+    ASSERT_FALSE(after.sameScene(before)) << "the hole was turned";
+    for (int round = 0; round < 2; ++round) {
+        run(Command::Undo);
+        const SceneState undone = SceneState::of(objects, selection, controller.commandManager().selectionHistory());
+        EXPECT_TRUE(undone.sameScene(before)) << "undo " << round << ": " << undone.differenceFrom(before);
+        run(Command::Redo);
+        const SceneState redone = SceneState::of(objects, selection, controller.commandManager().selectionHistory());
+        EXPECT_TRUE(redone.sameScene(after)) << "redo " << round << ": " << redone.differenceFrom(after);
+    }
 }

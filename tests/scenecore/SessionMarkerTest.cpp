@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -112,3 +114,42 @@ TEST_F(UncleanEnd, ACleanCloseAFirstStartAndAWindowStillRunningAreNoUncleanEnd)
 }
 
 } // namespace
+
+// The start opens each mark before it tries its lock; the session may close
+// in between. Only a mark still named and still unlocked is an unclean end.
+TEST_F(UncleanEnd, AMarkGoneOrReplacedBeforeItsLockIsTriedIsNoUncleanEnd)
+{
+    enum class Between { KilledBefore, ClosedCleanly, ClosedAndNameTaken };
+    const struct {
+        const char* name;
+        Between between;
+        bool unclean;
+    } cases[] = {
+        { "a session killed before the open", Between::KilledBefore, true },
+        { "the session closed after the open", Between::ClosedCleanly, false },
+        { "closed, and another file took the mark's name", Between::ClosedAndNameTaken, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto running = std::make_unique<SessionMarker>();
+        if (c.between == Between::KilledBefore) {
+            running.reset();
+            killedSession();
+        } else {
+            running->begin(String(dataFolder.c_str()));
+        }
+        std::vector<fs::path> marks;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder))
+            if (entry.path().filename().string().rfind("session-", 0) == 0)
+                marks.push_back(entry.path());
+        ASSERT_EQ(marks.size(), 1u);
+        const int descriptor = ::open(marks[0].c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(descriptor, 0);
+        running.reset();
+        if (c.between == Between::ClosedAndNameTaken)
+            writeWholeFile(marks[0].string(), "");
+        EXPECT_EQ(SessionMarker::takeIfAbandoned(descriptor, String(marks[0].c_str())), c.unclean);
+        ::close(descriptor);
+        fs::remove(marks[0]);
+    }
+}

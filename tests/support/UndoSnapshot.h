@@ -176,6 +176,12 @@ private:
                 indices.push_back(place.count(corner.vertex) ? place[corner.vertex] : -1);
                 numbers.insert(numbers.end(), { corner.u, corner.v, corner.w });
             }
+            // A hole's corners, in their order: which way it runs counts.
+            for (const Face& hole : face->holes) {
+                indices.insert(indices.end(), { -5, hole.corners.count });
+                for (const FaceCorner& corner : hole.corners)
+                    indices.push_back(place.count(corner.vertex) ? place[corner.vertex] : -1);
+            }
         }
         if (withViews)
             describeLevels(shape);
