@@ -72,14 +72,6 @@ QVector<int> stepsAcross(OpenWindowsChoice choice, int first, int stride, int lo
     }
 }
 
-int areaOf(const QRegion& region)
-{
-    int pixels = 0;
-    for (const QRect& part : region)
-        pixels += part.width() * part.height();
-    return pixels;
-}
-
 // The floating windows as a user sees them: the part of each one's title
 // bar and of its content the windows opened after it leave in sight.
 struct SeenFloating {
@@ -186,6 +178,14 @@ QPoint overlappingPlace(OpenWindowsChoice choice, const QRect& usual, const QRec
 }
 
 } // namespace
+
+int areaOf(const QRegion& region)
+{
+    int pixels = 0;
+    for (const QRect& part : region)
+        pixels += part.width() * part.height();
+    return pixels;
+}
 
 QPoint usualFloatingPlace(
     OpenWindowsChoice choice, const QPoint& mainCorner, const QSize& mainSize, const QSize& windowSize)

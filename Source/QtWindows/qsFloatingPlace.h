@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QVector>
 
@@ -54,3 +55,6 @@ struct FloatingFrame {
 // - where every place hides some, the one hiding the fewest.
 QPoint freeFloatingPlace(OpenWindowsChoice choice, const QRect& usual, const QRect& view, const QRect& screen,
     const QVector<QRect>& docked, const QVector<FloatingFrame>& floating);
+
+// The number of pixels the region covers.
+int areaOf(const QRegion& region);

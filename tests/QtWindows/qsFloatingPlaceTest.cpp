@@ -20,14 +20,6 @@ std::string describe(const QRect& r)
         + std::to_string(r.y());
 }
 
-int areaOf(const QRegion& region)
-{
-    int pixels = 0;
-    for (const QRect& part : region)
-        pixels += part.width() * part.height();
-    return pixels;
-}
-
 const struct {
     const char* what;
     OpenWindowsChoice choice;

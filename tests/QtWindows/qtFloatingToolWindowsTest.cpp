@@ -175,6 +175,17 @@ protected:
         return docks;
     }
 
+    // Opens the window through the menu; its dock, the only floating one,
+    // or null (with the failure told) when there are none or more.
+    static QDockWidget* openTheOnlyFloating(qtApplicationWindow& window, MenuUser& user, Command command)
+    {
+        EXPECT_TRUE(user.choose(command));
+        user.closeAll();
+        const std::vector<QDockWidget*> opened = floatingDocks(window);
+        EXPECT_EQ(opened.size(), 1u);
+        return opened.size() == 1 ? opened.front() : nullptr;
+    }
+
     // Waits until the server shows the dock where the program believes it,
     // at its full size (in the toolkit's pixels).
     void waitForPlace(QDockWidget& dock)
@@ -255,11 +266,9 @@ TEST_F(FloatingToolWindows, AStaleNoticeOfItsPlaceLeavesNoWindowOverAnother)
     chooseOpenWindows(window, OpenWindowsChoice::FloatingLeft);
     ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
     MenuUser user(window);
-    ASSERT_TRUE(user.choose(Command::KeyboardSettings));
-    user.closeAll();
-    const std::vector<QDockWidget*> opened = floatingDocks(window);
-    ASSERT_EQ(opened.size(), 1u);
-    QDockWidget& first = *opened.front();
+    QDockWidget* opened = openTheOnlyFloating(window, user, Command::KeyboardSettings);
+    ASSERT_TRUE(opened);
+    QDockWidget& first = *opened;
     const auto shown = [&] { return screen.areaOf(first.winId()); };
     ASSERT_NO_FATAL_FAILURE(waitForPlace(first));
 
@@ -293,11 +302,9 @@ TEST_F(FloatingToolWindows, StayWherePutAndGoWhereAnotherProgramMovesThem)
     chooseOpenWindows(window, OpenWindowsChoice::FloatingRight);
     ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
     MenuUser user(window);
-    ASSERT_TRUE(user.choose(Command::KeyboardSettings));
-    user.closeAll();
-    const std::vector<QDockWidget*> opened = floatingDocks(window);
-    ASSERT_EQ(opened.size(), 1u);
-    QDockWidget& dock = *opened.front();
+    QDockWidget* opened = openTheOnlyFloating(window, user, Command::KeyboardSettings);
+    ASSERT_TRUE(opened);
+    QDockWidget& dock = *opened;
     const QRect placed = believed(dock);
     const auto shown = [&] { return screen.areaOf(dock.winId()); };
     // Exposed, the window has compared its place with the server's.
@@ -377,14 +384,6 @@ protected:
         return seen;
     }
 };
-
-int areaOf(const QRegion& region)
-{
-    int pixels = 0;
-    for (const QRect& part : region)
-        pixels += part.width() * part.height();
-    return pixels;
-}
 
 std::string describe(const std::string& title, const QRect& frame)
 {
