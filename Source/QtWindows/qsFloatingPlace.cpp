@@ -1,13 +1,15 @@
 // Chooses the place of a floating tool window among the windows already shown.
 #include "qsFloatingPlace.h"
 
+#include <QRegion>
+
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 namespace {
 
-// Windows that overlap no other floating window keep this much apart.
+// Windows that overlap no other floating window keep this much apart, and
+// a cascade steps this far across.
 constexpr int kFloatingGap = 20;
 
 bool overlapsAny(const QRect& frame, const QVector<QRect>& others)
@@ -18,26 +20,13 @@ bool overlapsAny(const QRect& frame, const QVector<QRect>& others)
     return false;
 }
 
-// How many of the others the frame would hide wholly, or open on top of the
-// corner of, where the two read as one window.
-int coveredCount(const QRect& frame, const QVector<QRect>& others)
-{
-    int covered = 0;
-    for (const QRect& other : others) {
-        const QPoint apart = other.topLeft() - frame.topLeft();
-        if (frame.contains(other) || (std::abs(apart.x()) < kFloatingGap && std::abs(apart.y()) < kFloatingGap))
-            ++covered;
-    }
-    return covered;
-}
-
 // The tops of the rows over the view a floating window may take: the usual
 // row, then the row just below each floating window, top down.
-QVector<int> rowTops(const QRect& usual, const QRect& view, const QVector<QRect>& floating)
+QVector<int> rowTops(const QRect& usual, const QRect& view, const QVector<FloatingFrame>& floating)
 {
     QVector<int> tops { usual.top() };
-    for (const QRect& other : floating) {
-        const int top = other.bottom() + 1 + kFloatingGap;
+    for (const FloatingFrame& other : floating) {
+        const int top = other.frame.bottom() + 1 + kFloatingGap;
         if (top > usual.top() && top + usual.height() <= view.bottom() + 1)
             tops.append(top);
     }
@@ -83,36 +72,120 @@ QVector<int> stepsAcross(OpenWindowsChoice choice, int first, int stride, int lo
     }
 }
 
-// With no free place left, windows cascade down and across from the first
-// place, each leaving the corners of those under it in sight; a cascade that
-// reaches the view's bottom goes on from the view's top one step further
-// across, so a tall window does not settle over another while a place that
-// covers none is left.
-QPoint cascadedPlace(OpenWindowsChoice choice, const QRect& first, const QRect& view, const QVector<QRect>& floating)
+// The floating windows as a user sees them: the part of each one's title
+// bar and of its content the windows opened after it leave in sight.
+struct SeenFloating {
+    QRegion titleShown;
+    int titleArea = 0;
+    QRegion contentShown;
+};
+
+QVector<SeenFloating> seenFloating(const QVector<FloatingFrame>& floating)
 {
-    QPoint fewestPlace = first.topLeft();
-    int fewest = std::numeric_limits<int>::max();
-    int depth = 0;
-    int top = first.top();
-    for (int steps : stepsAcross(choice, first.left(), kFloatingGap, view.left(), view.right() + 1 - first.width())) {
-        for (; depth < std::abs(steps); ++depth) {
-            top += kFloatingGap;
-            if (top + first.height() > view.bottom() + 1)
-                top = view.top() + kFloatingGap;
+    QVector<SeenFloating> seen;
+    for (int i = 0; i < floating.size(); ++i) {
+        const QRect titleBar = floating[i].titleBar();
+        QRegion title(titleBar);
+        QRegion content(floating[i].content());
+        for (int later = i + 1; later < floating.size(); ++later) {
+            title -= floating[later].frame;
+            content -= floating[later].frame;
         }
-        const QRect tried(QPoint(first.left() + steps * kFloatingGap, top), first.size());
-        const int covered = coveredCount(tried, floating);
-        if (covered == 0)
-            return tried.topLeft();
-        if (covered < fewest) {
-            fewest = covered;
-            fewestPlace = tried.topLeft();
-        }
+        seen.append({ title, titleBar.width() * titleBar.height(), content });
     }
+    return seen;
+}
+
+// A title bar at least half in sight still names its window and can be
+// dragged.
+bool titleInSight(const QRegion& shown, int titleArea)
+{
+    return 2 * areaOf(shown) >= titleArea;
+}
+
+// How many windows the frame would hide more of than allowed: a title bar
+// it would cover at all (or, with `halfTitles`, leave less than half in
+// sight, or cover more of where less is in sight already), content in
+// sight it would hide whole.
+int coveredCount(const QRect& frame, const QVector<SeenFloating>& seen, bool halfTitles)
+{
+    int covered = 0;
+    for (const SeenFloating& other : seen) {
+        if (other.titleShown.intersects(frame)
+            && (!halfTitles || !titleInSight(other.titleShown, other.titleArea)
+                || !titleInSight(other.titleShown.subtracted(frame), other.titleArea)))
+            ++covered;
+        if (!other.contentShown.isEmpty() && other.contentShown.subtracted(frame).isEmpty())
+            ++covered;
+    }
+    return covered;
+}
+
+// The tops a window overlapping others may take, top down: the usual row's,
+// just below each floating window's title bar (a cascade that shows it), and
+// the row below each floating window. From the view's top, each leaves the
+// window on the screen, or at the view's top where it is taller.
+QVector<int> overlappingTops(
+    const QRect& usual, const QRect& view, int screenBottom, const QVector<FloatingFrame>& floating)
+{
+    const int lowest = std::max(screenBottom + 1, view.top() + usual.height()) - usual.height();
+    QVector<int> tops;
+    const auto add = [&](int top) {
+        if (top >= view.top() && top <= lowest)
+            tops.append(top);
+    };
+    add(usual.top());
+    for (const FloatingFrame& other : floating) {
+        add(other.frame.top() + other.titleHeight);
+        add(other.frame.bottom() + 1 + kFloatingGap);
+    }
+    if (tops.isEmpty())
+        tops.append(view.top());
+    std::sort(tops.begin(), tops.end());
+    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+    return tops;
+}
+
+// With no free place left, the first place, top down and across from the
+// chosen side, that leaves every title bar whole and some of every window's
+// content in sight; else the first that leaves at least half of every title
+// bar; where every place hides more, the one that does so to the fewest.
+// Tall windows need more height than the view leaves below the others'
+// title bars: the places reach down to the screen's bottom.
+QPoint overlappingPlace(OpenWindowsChoice choice, const QRect& usual, const QRect& view, int screenBottom,
+    const QVector<FloatingFrame>& floating)
+{
+    const QVector<SeenFloating> seen = seenFloating(floating);
+    const int first = firstLeft(choice, view, usual.width());
+    const QVector<int> across = stepsAcross(
+        choice, first, kFloatingGap, view.left(), std::max(view.right() + 1 - usual.width(), view.left()));
+    const QVector<int> tops = overlappingTops(usual, view, screenBottom, floating);
+    QPoint fewestPlace(first, usual.top());
+    int fewest = std::numeric_limits<int>::max();
+    for (bool halfTitles : { false, true })
+        for (int top : tops)
+            for (int steps : across) {
+                const QRect tried(QPoint(first + steps * kFloatingGap, top), usual.size());
+                const int covered = coveredCount(tried, seen, halfTitles);
+                if (covered == 0)
+                    return tried.topLeft();
+                if (halfTitles && covered < fewest) {
+                    fewest = covered;
+                    fewestPlace = tried.topLeft();
+                }
+            }
     return fewestPlace;
 }
 
 } // namespace
+
+int areaOf(const QRegion& region)
+{
+    int pixels = 0;
+    for (const QRect& part : region)
+        pixels += part.width() * part.height();
+    return pixels;
+}
 
 QPoint usualFloatingPlace(
     OpenWindowsChoice choice, const QPoint& mainCorner, const QSize& mainSize, const QSize& windowSize)
@@ -130,10 +203,13 @@ QPoint usualFloatingPlace(
     }
 }
 
-QPoint freeFloatingPlace(OpenWindowsChoice choice, const QRect& usual, const QRect& view, const QVector<QRect>& docked,
-    const QVector<QRect>& floating)
+QPoint freeFloatingPlace(OpenWindowsChoice choice, const QRect& usual, const QRect& view, const QRect& screen,
+    const QVector<QRect>& docked, const QVector<FloatingFrame>& floating)
 {
-    if (!overlapsAny(usual, docked) && !overlapsAny(usual, floating))
+    QVector<QRect> taken = docked;
+    for (const FloatingFrame& other : floating)
+        taken.append(other.frame);
+    if (!overlapsAny(usual, taken))
         return usual.topLeft();
     const int first = firstLeft(choice, view, usual.width());
     const int stride = usual.width() + kFloatingGap;
@@ -142,9 +218,9 @@ QPoint freeFloatingPlace(OpenWindowsChoice choice, const QRect& usual, const QRe
     for (int top : rowTops(usual, view, floating)) {
         for (int steps : across) {
             const QRect tried(QPoint(first + steps * stride, top), usual.size());
-            if (!overlapsAny(tried, docked) && !overlapsAny(tried, floating))
+            if (!overlapsAny(tried, taken))
                 return tried.topLeft();
         }
     }
-    return cascadedPlace(choice, QRect(QPoint(first, usual.top()), usual.size()), view, floating);
+    return overlappingPlace(choice, usual, view, screen.bottom(), floating);
 }

@@ -4,6 +4,8 @@
 #include "qsServerPlace.h"
 
 #include <QGuiApplication>
+#include <QPointF>
+#include <QRect>
 
 #include <xcb/xcb.h>
 
@@ -45,9 +47,28 @@ const ServerConnection* serverConnection()
     return server.connection ? &server : nullptr;
 }
 
+// The screen among the window's screen and its siblings that shows the
+// device point; the window's own when none does.
+const QScreen* deviceScreenAt(const QPoint& device, const QScreen& windowScreen)
+{
+    for (const QScreen* screen : windowScreen.virtualSiblings()) {
+        const QRect shown = screen->geometry();
+        if (QRect(shown.topLeft(), shown.size() * screen->devicePixelRatio()).contains(device))
+            return screen;
+    }
+    return &windowScreen;
+}
+
 } // namespace
 
-std::optional<QPoint> insideCornerOnServer(WId window)
+QPoint toolkitPointOfDevice(const QPoint& device, const QScreen& screen)
+{
+    // The toolkit keeps a screen's corner where the server has it.
+    const QPoint corner = screen.geometry().topLeft();
+    return corner + (QPointF(device - corner) / screen.devicePixelRatio()).toPoint();
+}
+
+std::optional<QPoint> insideCornerOnServer(const QWidget& window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return std::nullopt;
@@ -56,13 +77,13 @@ std::optional<QPoint> insideCornerOnServer(WId window)
         return std::nullopt;
     xcb_connection_t* connection = server->connection.get();
     const xcb_translate_coordinates_cookie_t asked
-        = xcb_translate_coordinates(connection, xcb_window_t(window), server->root, 0, 0);
+        = xcb_translate_coordinates(connection, xcb_window_t(window.winId()), server->root, 0, 0);
     xcb_generic_error_t* error = nullptr;
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(connection, asked, &error);
     std::free(error);
     if (!reply)
         return std::nullopt;
-    const QPoint corner(reply->dst_x, reply->dst_y);
+    const QPoint device(reply->dst_x, reply->dst_y);
     std::free(reply);
-    return corner;
+    return toolkitPointOfDevice(device, *deviceScreenAt(device, *window.screen()));
 }

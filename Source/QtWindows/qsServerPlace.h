@@ -6,11 +6,17 @@
 #pragma once
 
 #include <QPoint>
+#include <QScreen>
 #include <QWidget>
 
 #include <optional>
 
-// The corner of the window's inside on the screen, asked of the server on a
-// connection of our own; nothing off X or when the server does not know the
-// window.
-std::optional<QPoint> insideCornerOnServer(WId window);
+// The corner of the window's inside on the screen in the toolkit's pixels,
+// asked of the server on a connection of our own; nothing off X or when the
+// server does not know the window.
+std::optional<QPoint> insideCornerOnServer(const QWidget& window);
+
+// A point of the server's screen in the toolkit's pixels: on a scaled screen
+// the server counts pixels of the device, which the toolkit divides by the
+// screen's scale from the screen's corner.
+QPoint toolkitPointOfDevice(const QPoint& device, const QScreen& screen);

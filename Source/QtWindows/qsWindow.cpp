@@ -13,23 +13,36 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QRect>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVector>
 #include <QWindow>
 
 namespace {
 
+// A floating dock's frame on the screen and the height of its title bar:
+// the window manager's, and the dock's own above its content where the
+// toolkit draws one.
+FloatingFrame floatingFrame(const QDockWidget& dock)
+{
+    const QRect frame = dock.frameGeometry();
+    const int contentTop = dock.widget() ? dock.widget()->mapToGlobal(QPoint(0, 0)).y() : dock.geometry().top();
+    return { frame, contentTop - frame.top() };
+}
+
 // The frames on the screen of the main window's other docks, docked and
-// floating. A floating dock reports the frame it was moved to until the
-// window manager shows it, and then the one the server shows.
+// floating, the floating ones in the order they opened (the main window
+// makes a dock at each opening). A floating dock reports the frame it was
+// moved to until the window manager shows it, and then the one the server
+// shows.
 void otherDockFrames(
-    const QMainWindow& mainWindow, const QDockWidget& placed, QVector<QRect>& docked, QVector<QRect>& floating)
+    const QMainWindow& mainWindow, const QDockWidget& placed, QVector<QRect>& docked, QVector<FloatingFrame>& floating)
 {
     for (const QDockWidget* dock : mainWindow.findChildren<QDockWidget*>()) {
         if (dock == &placed || !dock->isVisible())
             continue;
         if (dock->isFloating())
-            floating.append(dock->frameGeometry());
+            floating.append(floatingFrame(*dock));
         else
             docked.append(QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()));
     }
@@ -114,13 +127,15 @@ void qsWindow::placeFloatingDock(OpenWindowsChoice choice)
     // Docks shown a moment ago take their places only when the layout runs.
     mainWindow->layout()->activate();
     QVector<QRect> docked;
-    QVector<QRect> floating;
+    QVector<FloatingFrame> floating;
     otherDockFrames(*mainWindow, *currentDock, docked, floating);
     const QWidget* view = mainWindow->centralWidget() ? mainWindow->centralWidget() : mainWindow;
     const QRect viewArea(view->mapToGlobal(QPoint(0, 0)), view->size());
     // The frame a window manager adds around a floating dock may not be
     // known yet; the dock's own size is what is placed.
-    currentDock->move(freeFloatingPlace(choice, QRect(usual, currentDock->size()), viewArea, docked, floating));
+    const QRect screenArea = mainWindow->screen()->availableGeometry();
+    currentDock->move(
+        freeFloatingPlace(choice, QRect(usual, currentDock->size()), viewArea, screenArea, docked, floating));
 }
 
 void qsWindow::closeWindow()
@@ -214,6 +229,8 @@ bool qsDockWidget::event(QEvent* event)
 {
     if (event->type() == QEvent::Show && isFloating() && windowHandle()) {
         placeUnconfirmed = true;
+        lastFollowed.reset();
+        followsThatMoved = 0;
         windowHandle()->installEventFilter(this);
     } else if (event->type() == QEvent::Move && event->spontaneous() && !placeUnconfirmed) {
         // A notice from the window manager, which shows the window by now;
@@ -239,12 +256,23 @@ void qsDockWidget::followServerPlace()
 {
     if (!isFloating() || !isVisible())
         return;
-    const std::optional<QPoint> onServer = insideCornerOnServer(winId());
+    const std::optional<QPoint> onServer = insideCornerOnServer(*this);
     const QPoint believed = mapToGlobal(QPoint(0, 0));
-    // The move asks the window manager for the place the window already
-    // has, and its answer confirms it.
-    if (onServer && *onServer != believed)
-        move(pos() + (*onServer - believed));
+    if (!onServer || *onServer == believed) {
+        lastFollowed.reset();
+        followsThatMoved = 0;
+        return;
+    }
+    // A follow asks the window manager for the place the window already
+    // has, and its answer confirms it. Were the window elsewhere after it,
+    // the follow itself moved the window: after a few such the window stops
+    // chasing its own moves until the toolkit and the server agree again.
+    if (lastFollowed)
+        followsThatMoved = *onServer == *lastFollowed ? 0 : followsThatMoved + 1;
+    if (followsThatMoved > kFollowsThatMayMove)
+        return;
+    lastFollowed = *onServer;
+    move(pos() + (*onServer - believed));
 }
 
 void qsDockWidget::closeEvent(QCloseEvent* event)

@@ -10,12 +10,14 @@
 #include "scenecore/VantoWindow.h"
 
 #include <QDockWidget>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QSizePolicy>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QGridLayout;
 class QMainWindow;
@@ -124,6 +126,11 @@ private:
     // Shown floating, and not yet shown by the server: until then the
     // server has the window where the manager has yet to put it.
     bool placeUnconfirmed = false;
+    // The place the last follow asked for, until the toolkit and the server
+    // agree, and how many follows in a row found the window elsewhere after.
+    std::optional<QPoint> lastFollowed;
+    int followsThatMoved = 0;
+    static constexpr int kFollowsThatMayMove = 2;
 };
 
 // What the core holds of a tool window. Without a window every operation

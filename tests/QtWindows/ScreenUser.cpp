@@ -149,6 +149,35 @@ QMargins ScreenUser::frameOf(unsigned long window) const
     return frame;
 }
 
+std::vector<unsigned long> ScreenUser::stackingOrder() const
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
+    std::vector<unsigned long> windows;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), stacking, 0, 4096, False, XA_WINDOW, &type, &format,
+            &count, &remaining, &data)
+            != Success
+        || !data)
+        return windows;
+    if (type == XA_WINDOW && format == 32) {
+        const Window* listed = reinterpret_cast<const Window*>(data);
+        windows.assign(listed, listed + count);
+    }
+    XFree(data);
+    return windows;
+}
+
+void ScreenUser::askMove(unsigned long window, QPoint frameCorner) const
+{
+    // A managed window's request goes to its manager, which places the
+    // frame by the window's gravity: the toolkit asks for its corner.
+    XMoveWindow(display, window, frameCorner.x(), frameCorner.y());
+    XSync(display, False);
+}
+
 void ScreenUser::tellMoved(unsigned long window, QPoint corner) const
 {
     XWindowAttributes attributes;

@@ -48,6 +48,12 @@ public:
     // it (_NET_FRAME_EXTENTS); null while it has announced none.
     QMargins frameOf(unsigned long window) const;
     QImage grab(const QRect& onScreen) const;
+    // The top-level windows the window manager lists, bottom first, as they
+    // lie over each other (_NET_CLIENT_LIST_STACKING).
+    std::vector<unsigned long> stackingOrder() const;
+    // Asks, as another program such as a pager does, that the window's
+    // frame be moved to the corner; the window manager decides.
+    void askMove(unsigned long window, QPoint frameCorner) const;
     // Tells the window, as a window manager does once it has moved one,
     // that its inside lies at the corner now; the window stays where it is.
     void tellMoved(unsigned long window, QPoint corner) const;

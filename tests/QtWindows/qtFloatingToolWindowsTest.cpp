@@ -1,7 +1,9 @@
 // Tool windows that float, because the main window is too low for them or
 // by the "Open Windows" setting, open where they hide none of the docks a
-// window manager shows beside them, and none of each other. Geometry is
-// read from the server, where the window manager decides it.
+// window manager shows beside them, nor each other's title bars, and stay
+// where they are put. Geometry is read from the server, where the window
+// manager decides it; the checks hold at whatever scale the toolkit runs
+// (ScaledFloatingToolWindows runs them at 2 and at 1.5).
 #include "MenuUser.h"
 #include "ScreenUser.h"
 #include "ShippedWindowTest.h"
@@ -15,10 +17,13 @@
 
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,18 +32,76 @@ namespace {
 
 // A window manager on a loaded machine may take its time to map a window.
 constexpr int kFramePatienceMs = 20000;
+// How long a notice sent to a window may go untaken before it is sent again:
+// the toolkit drops a notice of a window when a later one is queued.
+constexpr int kNoticeRoundMs = 1000;
 
 struct ShownDock {
     std::string title;
     QRect frame;
 };
 
+std::string describe(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
+        + std::to_string(r.y());
+}
+
 std::string describe(const ShownDock& dock)
 {
-    const QRect& f = dock.frame;
-    return dock.title + " " + std::to_string(f.width()) + "x" + std::to_string(f.height()) + " at "
-        + std::to_string(f.x()) + "," + std::to_string(f.y());
+    return dock.title + " " + describe(dock.frame);
 }
+
+// The toolkit's rectangle as the server shows it: on a scaled screen the
+// server counts the device's pixels, the scale times the toolkit's from the
+// screen's corner.
+QRect onDevice(const QRect& logical)
+{
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    const QPoint corner = screen.geometry().topLeft();
+    const qreal scale = screen.devicePixelRatio();
+    return QRect(corner + (QPointF(logical.topLeft() - corner) * scale).toPoint(),
+        (QSizeF(logical.size()) * scale).toSize());
+}
+
+QPoint toolkitPoint(const QPoint& device)
+{
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    const QPoint corner = screen.geometry().topLeft();
+    return corner + (QPointF(device - corner) / screen.devicePixelRatio()).toPoint();
+}
+
+// The server's rectangle in the toolkit's pixels, as the toolkit takes it
+// from the server. At a scale such as 1.5 not every device pixel has a
+// pixel of the toolkit: the two agree where this matches.
+QRect inToolkit(const QRect& device)
+{
+    return QRect(toolkitPoint(device.topLeft()),
+        (QSizeF(device.size()) / QGuiApplication::primaryScreen()->devicePixelRatio()).toSize());
+}
+
+// The processor time this program has used, in seconds.
+double processorSeconds()
+{
+    timespec used {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
+}
+
+// Counts the moves of a widget, its own and the window manager's.
+class MoveCount : public QObject {
+public:
+    explicit MoveCount(QWidget& widget) { widget.installEventFilter(this); }
+    int moves = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            ++moves;
+        return false;
+    }
+};
 
 // Notes whether the widget's inside was ever moved to the corner.
 class FirstMoveTo : public QObject {
@@ -67,14 +130,40 @@ private:
 
 class FloatingToolWindows : public FirstStart {
 protected:
-    // A floating dock's window with the frame the window manager gave it.
+    void SetUp() override
+    {
+        ASSERT_TRUE(manager.ready());
+        ASSERT_TRUE(screen.ready());
+        // The scale asked for is the scale the toolkit took.
+        if (const char* asked = std::getenv("QT_SCALE_FACTOR")) {
+            ASSERT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(), std::atof(asked), 1e-6);
+        }
+    }
+
+    void chooseOpenWindows(qtApplicationWindow& window, OpenWindowsChoice choice)
+    {
+        *window.sceneController().applicationManager().preferences().prefIntAddress(
+            SettingsGroup::GeneralSettings, "Open Windows")
+            = int(choice);
+    }
+
+    // Resizes the shown main window and waits until the server shows it so.
+    void resizeOnScreen(qtApplicationWindow& window, int width, int height)
+    {
+        window.resize(width, height);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return inToolkit(screen.areaOf(window.winId())).height() == height; },
+            kFramePatienceMs));
+    }
+
+    // Where the program has the dock's inside.
+    static QRect believed(const QDockWidget& dock) { return QRect(dock.mapToGlobal(QPoint(0, 0)), dock.size()); }
+
+    // A floating dock's window with the frame the window manager gave it,
+    // in the server's pixels.
     QRect floatingFrame(QDockWidget& dock) const
     {
-        const QRect inside = screen.areaOf(dock.winId());
-        const QRect frame = dock.frameGeometry();
-        const QRect client = dock.geometry();
-        return inside.adjusted(frame.left() - client.left(), frame.top() - client.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom());
+        return screen.areaOf(dock.winId()).marginsAdded(screen.frameOf(dock.winId()));
     }
 
     static std::vector<QDockWidget*> floatingDocks(qtApplicationWindow& window)
@@ -86,14 +175,25 @@ protected:
         return docks;
     }
 
-    // Waits until the server shows the dock where the program placed it,
-    // at its full size.
+    // Opens the window through the menu; its dock, the only floating one,
+    // or null (with the failure told) when there are none or more.
+    static QDockWidget* openTheOnlyFloating(qtApplicationWindow& window, MenuUser& user, Command command)
+    {
+        EXPECT_TRUE(user.choose(command));
+        user.closeAll();
+        const std::vector<QDockWidget*> opened = floatingDocks(window);
+        EXPECT_EQ(opened.size(), 1u);
+        return opened.size() == 1 ? opened.front() : nullptr;
+    }
+
+    // Waits until the server shows the dock where the program believes it,
+    // at its full size (in the toolkit's pixels).
     void waitForPlace(QDockWidget& dock)
     {
-        const auto placed = [&] { return QRect(dock.mapToGlobal(QPoint(0, 0)), dock.size()); };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(dock.winId()) == placed(); }, kFramePatienceMs))
-            << describe({ dock.windowTitle().toStdString() + " placed", placed() }) << ", shown "
-            << describe({ "", screen.areaOf(dock.winId()) });
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return inToolkit(screen.areaOf(dock.winId())) == believed(dock); }, kFramePatienceMs))
+            << describe({ dock.windowTitle().toStdString() + " believed", onDevice(believed(dock)) }) << ", shown "
+            << describe(screen.areaOf(dock.winId()));
     }
 
     // The frames of the visible floating docks once the window manager has
@@ -109,20 +209,29 @@ protected:
         return frames;
     }
 
+    // Does the step, then waits for the condition; does the step again each
+    // round the condition does not hold, for as long as the patience lasts.
+    static bool waitResending(const std::function<void()>& step, const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < kFramePatienceMs; waited += kNoticeRoundMs) {
+            step();
+            if (QTest::qWaitFor(condition, kNoticeRoundMs))
+                return true;
+        }
+        return false;
+    }
+
     WindowManagerRun manager;
     ScreenUser screen;
 };
 
 TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
 {
-    ASSERT_TRUE(manager.ready());
-    ASSERT_TRUE(screen.ready());
     qtApplicationWindow window;
     ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
     // Low enough that the settings windows float, while the reading
     // windows still dock.
-    window.resize(960, 560);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == 560; }, kFramePatienceMs));
+    ASSERT_NO_FATAL_FAILURE(resizeOnScreen(window, 960, 560));
     MenuUser user(window);
     for (Command command :
         { Command::SceneInfo, Command::SceneEditor, Command::KeyboardSettings, Command::ButtonSettings }) {
@@ -132,12 +241,10 @@ TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
     const std::vector<ShownDock> floating = floatingFrames(window);
     ASSERT_EQ(floating.size(), 2u) << "Keyboard and Button Settings float beside the low main window";
 
-    const QRect mainArea = screen.areaOf(window.winId());
     std::vector<ShownDock> docked;
     for (QDockWidget* dock : window.findChildren<QDockWidget*>())
         if (dock->isVisible() && !dock->isFloating())
-            docked.push_back({ dock->windowTitle().toStdString(),
-                QRect(mainArea.topLeft() + dock->mapTo(&window, QPoint(0, 0)), dock->size()) });
+            docked.push_back({ dock->windowTitle().toStdString(), onDevice(believed(*dock)) });
     ASSERT_GE(docked.size(), 2u) << "Scene Info and the Scene Editor stay docked";
     for (size_t i = 0; i < floating.size(); ++i) {
         for (const ShownDock& other : docked)
@@ -155,32 +262,28 @@ TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
 // clear of it.
 TEST_F(FloatingToolWindows, AStaleNoticeOfItsPlaceLeavesNoWindowOverAnother)
 {
-    ASSERT_TRUE(manager.ready());
-    ASSERT_TRUE(screen.ready());
     qtApplicationWindow window;
-    *window.sceneController().applicationManager().preferences().prefIntAddress(
-        SettingsGroup::GeneralSettings, "Open Windows")
-        = int(OpenWindowsChoice::FloatingLeft);
+    chooseOpenWindows(window, OpenWindowsChoice::FloatingLeft);
     ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
     MenuUser user(window);
-    ASSERT_TRUE(user.choose(Command::KeyboardSettings));
-    user.closeAll();
-    const std::vector<QDockWidget*> opened = floatingDocks(window);
-    ASSERT_EQ(opened.size(), 1u);
-    QDockWidget& first = *opened.front();
+    QDockWidget* opened = openTheOnlyFloating(window, user, Command::KeyboardSettings);
+    ASSERT_TRUE(opened);
+    QDockWidget& first = *opened;
     const auto shown = [&] { return screen.areaOf(first.winId()); };
-    const auto believed = [&] { return QRect(first.mapToGlobal(QPoint(0, 0)), first.size()); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == believed(); }, kFramePatienceMs));
+    ASSERT_NO_FATAL_FAILURE(waitForPlace(first));
 
     // The place the window would open at, were the first one there.
     const QRect truePlace = shown();
     const QPoint elsewhere = truePlace.topLeft() + QPoint(300, 200);
     bool toldElsewhere = false;
-    FirstMoveTo told(first, elsewhere, toldElsewhere);
-    screen.tellMoved(first.winId(), elsewhere);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toldElsewhere; }, kFramePatienceMs)) << "the notice arrived";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return believed() == truePlace && shown() == truePlace; }, kFramePatienceMs))
-        << describe({ "believed", believed() }) << ", shown " << describe({ "", shown() });
+    FirstMoveTo told(first, toolkitPoint(elsewhere), toldElsewhere);
+    // The window's own follow makes the manager send a notice of its own,
+    // and the toolkit may drop the stale one for it.
+    ASSERT_TRUE(waitResending([&] { screen.tellMoved(first.winId(), elsewhere); }, [&] { return toldElsewhere; }))
+        << "the notice arrived";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return believed(first) == inToolkit(truePlace) && shown() == truePlace; }, kFramePatienceMs))
+        << describe({ "believed", onDevice(believed(first)) }) << ", shown " << describe(shown());
 
     ASSERT_TRUE(user.choose(Command::ButtonSettings));
     user.closeAll();
@@ -189,36 +292,117 @@ TEST_F(FloatingToolWindows, AStaleNoticeOfItsPlaceLeavesNoWindowOverAnother)
     EXPECT_FALSE(frames[0].frame.intersects(frames[1].frame)) << describe(frames[1]) << " hides " << describe(frames[0]);
 }
 
-// More floating windows than one row over the view holds, from each side
-// the "Open Windows" setting offers: the later ones take rows further down,
-// then cascade, and none opens over another so that it hides it or reads as
-// one window with it. In a lower window the cascade of the tall ones reaches
-// the view's bottom.
+// A tall window opened at the right, as it first shows and after another
+// program (a pager, a keyboard move) moves it: the server shows it where
+// the program put it, and where the other program asked, and the program
+// then leaves it alone.
+TEST_F(FloatingToolWindows, StayWherePutAndGoWhereAnotherProgramMovesThem)
+{
+    qtApplicationWindow window;
+    chooseOpenWindows(window, OpenWindowsChoice::FloatingRight);
+    ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
+    MenuUser user(window);
+    QDockWidget* opened = openTheOnlyFloating(window, user, Command::KeyboardSettings);
+    ASSERT_TRUE(opened);
+    QDockWidget& dock = *opened;
+    const QRect placed = believed(dock);
+    const auto shown = [&] { return screen.areaOf(dock.winId()); };
+    // Exposed, the window has compared its place with the server's.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return dock.windowHandle()->isExposed() && believed(dock) == placed && inToolkit(shown()) == placed;
+        },
+        kFramePatienceMs))
+        << describe({ "placed", onDevice(placed) }) << ", believed " << describe(onDevice(believed(dock)))
+        << ", shown " << describe(shown());
+
+    const QMargins frame = screen.frameOf(dock.winId());
+    const QPoint asked = onDevice(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft(), QSize(1, 1)))
+                             .topLeft()
+        + QPoint(40, 30);
+    const auto frameCorner = [&] { return shown().topLeft() - QPoint(frame.left(), frame.top()); };
+    screen.askMove(dock.winId(), asked);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return frameCorner() == asked && believed(dock) == inToolkit(shown()); }, kFramePatienceMs))
+        << "asked for the frame at " << asked.x() << "," << asked.y() << ": believed "
+        << describe(onDevice(believed(dock))) << ", shown " << describe(shown()) << " in a frame from "
+        << frameCorner().x() << "," << frameCorner().y();
+
+    // Idle: a window that chased its own place would move all the time.
+    const MoveCount moved(dock);
+    const double before = processorSeconds();
+    constexpr int kIdleMs = 10000;
+    QTest::qWait(kIdleMs);
+    const double used = processorSeconds() - before;
+    EXPECT_EQ(moved.moves, 0) << "the window moved while nobody moved it";
+    EXPECT_LT(used, 0.1 * kIdleMs / 1000) << "the program was busy for " << used << " s while nothing happened";
+    EXPECT_EQ(frameCorner(), asked);
+    EXPECT_EQ(believed(dock), inToolkit(shown()));
+}
+
+// Every window of the Editors/Options menu opened in turn, from each side
+// the "Open Windows" setting offers: however the later ones lie over the
+// earlier, as the window manager stacks them, each keeps at least half its
+// title bar and some of what it holds in sight, and lies on the screen. In a
+// lower main window the view holds fewer rows of them.
 struct SideAndHeight {
     OpenWindowsChoice side;
     int height;
 };
 
 class FloatingToolWindowsOfHeight : public FloatingToolWindows, public ::testing::WithParamInterface<SideAndHeight> {
+protected:
+    // What a user sees of a floating window: its frame, the title bar
+    // along the frame's top (the window manager's, and the dock's own where
+    // the toolkit draws one), and its inside, as the server shows them, in
+    // the toolkit's pixels.
+    struct SeenWindow {
+        std::string title;
+        QRect inside;
+        QRect frame;
+        QRect titleBar;
+    };
+
+    // The visible floating docks as the window manager stacks them, the
+    // bottom one first, once it has shown them all.
+    std::vector<SeenWindow> bottomFirst(qtApplicationWindow& window)
+    {
+        const std::vector<QDockWidget*> docks = floatingDocks(window);
+        for (QDockWidget* dock : docks)
+            waitForPlace(*dock);
+        std::vector<SeenWindow> seen;
+        for (unsigned long id : screen.stackingOrder())
+            for (QDockWidget* dock : docks)
+                if (dock->winId() == id) {
+                    const QRect inside = screen.areaOf(id);
+                    const QRect framed = inside.marginsAdded(screen.frameOf(id));
+                    const int ownTitle = dock->widget()->y();
+                    seen.push_back({ dock->windowTitle().toStdString(), inToolkit(inside), inToolkit(framed),
+                        QRect(inToolkit(framed).topLeft(),
+                            QSize(inToolkit(framed).width(), inToolkit(inside).top() - inToolkit(framed).top() + ownTitle)) });
+                }
+        return seen;
+    }
 };
 
-TEST_P(FloatingToolWindowsOfHeight, MoreThanARowOpenWhereEachStaysInSight)
+std::string describe(const std::string& title, const QRect& frame)
+{
+    return title + " " + describe(frame);
+}
+
+TEST_P(FloatingToolWindowsOfHeight, EveryEditorOpenedKeepsItsTitleBarInSight)
 {
     const SideAndHeight param = GetParam();
-    ASSERT_TRUE(manager.ready());
-    ASSERT_TRUE(screen.ready());
     qtApplicationWindow window;
-    *window.sceneController().applicationManager().preferences().prefIntAddress(
-        SettingsGroup::GeneralSettings, "Open Windows")
-        = int(param.side);
+    chooseOpenWindows(window, param.side);
     ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
-    window.resize(1100, param.height);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == param.height; }, kFramePatienceMs));
+    ASSERT_NO_FATAL_FAILURE(resizeOnScreen(window, 1100, param.height));
     MenuUser user(window);
-    const Command commands[] = { Command::BrushEditor, Command::MaterialEditor, Command::NumericalEditor,
-        Command::SceneInfo, Command::SceneEditor, Command::ObjectProperties, Command::ColorSettings,
-        Command::KeyboardSettings, Command::ButtonSettings, Command::MouseSettings, Command::DisplaySettings };
+    // The Editors/Options menu's windows, top down.
+    const Command commands[] = { Command::SceneEditor, Command::SceneInfo, Command::ObjectProperties,
+        Command::ToolProperties, Command::CreateProperties, Command::NumericalEditor, Command::MaterialEditor,
+        Command::BrushEditor, Command::GeneralSettings, Command::SubdivisionSettings, Command::DisplaySettings,
+        Command::ColorSettings, Command::ButtonSettings, Command::KeyboardSettings, Command::MouseSettings };
     for (Command command : commands) {
         const std::vector<QDockWidget*> before = floatingDocks(window);
         ASSERT_TRUE(user.choose(command)) << commandNumber(command);
@@ -228,19 +412,24 @@ TEST_P(FloatingToolWindowsOfHeight, MoreThanARowOpenWhereEachStaysInSight)
             if (std::find(before.begin(), before.end(), dock) == before.end())
                 waitForPlace(*dock);
     }
-    const std::vector<ShownDock> floating = floatingFrames(window);
-    ASSERT_EQ(floating.size(), std::size(commands));
+    const std::vector<SeenWindow> seen = bottomFirst(window);
+    ASSERT_EQ(seen.size(), floatingDocks(window).size()) << "the window manager stacks every window";
     const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
-    for (size_t i = 0; i < floating.size(); ++i) {
-        EXPECT_TRUE(screenArea.contains(floating[i].frame)) << describe(floating[i]) << " leaves the screen";
-        // Docks are made as their windows open, so the later one lies on top.
-        for (size_t k = 0; k < i; ++k) {
-            const QRect& later = floating[i].frame;
-            const QRect& earlier = floating[k].frame;
-            EXPECT_FALSE(later.contains(earlier)) << describe(floating[i]) << " hides " << describe(floating[k]);
-            EXPECT_FALSE(std::abs(later.x() - earlier.x()) < 20 && std::abs(later.y() - earlier.y()) < 20)
-                << describe(floating[i]) << " opens on " << describe(floating[k]);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const SeenWindow& under = seen[i];
+        EXPECT_TRUE(screenArea.contains(under.frame)) << describe(under.title, under.frame) << " leaves the screen";
+        QRegion titleShown(under.titleBar);
+        QRegion contentShown(under.inside.adjusted(0, under.titleBar.bottom() + 1 - under.inside.top(), 0, 0));
+        std::string over;
+        for (size_t k = i + 1; k < seen.size(); ++k) {
+            if (titleShown.intersects(seen[k].frame))
+                over += "\n  " + describe(seen[k].title, seen[k].frame);
+            titleShown -= seen[k].frame;
+            contentShown -= seen[k].frame;
         }
+        EXPECT_GE(2 * areaOf(titleShown), areaOf(QRegion(under.titleBar)))
+            << "less than half the title bar of " << describe(under.title, under.frame) << " in sight under" << over;
+        EXPECT_FALSE(contentShown.isEmpty()) << describe(under.title, under.frame) << " is buried under" << over;
     }
 }
 

@@ -7,6 +7,8 @@
 # command ends, and with the script if the script is killed outright.
 #
 #   RunOnOwnXServer.sh COMMAND [ARGUMENT...]
+#
+# VANTO_X_SCREEN sets the screen's size and depth (1280x1024x24 unless set).
 set -u
 
 # Longer than a loaded machine ever makes a server wait to start.
@@ -38,7 +40,7 @@ trap 'exit 143' TERM
 # Without -noreset the server resets whenever its last client leaves, and a
 # client connecting during that moment is refused.
 mkfifo "$workdir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset \
+Xvfb -displayfd 3 -screen 0 "${VANTO_X_SCREEN:-1280x1024x24}" -noreset \
   3>"$workdir/display" </dev/null >"$workdir/server.log" 2>&1 &
 server=$!
 

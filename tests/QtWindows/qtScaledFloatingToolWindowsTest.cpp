@@ -1,0 +1,64 @@
+// The floating tool windows' checks on screens the toolkit scales
+// (QT_SCALE_FACTOR, as desktop sessions set on high-density screens), each
+// in a child of this program: the toolkit reads the factor once, as its
+// application starts. The child has an X server of its own whose screen
+// holds as many of the toolkit's pixels as the usual one.
+#include "WindowPatience.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ScaleAndCases {
+    const char* scale;
+    // The screen's device pixels: the usual 1280 x 1024 times the scale.
+    const char* screen;
+    const char* cases;
+    const char* name;
+};
+
+class ScaledFloatingToolWindows : public ::testing::TestWithParam<ScaleAndCases> {
+};
+
+TEST_P(ScaledFloatingToolWindows, HoldAtThatScale)
+{
+    const ScaleAndCases run = GetParam();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_SCALE_FACTOR", run.scale);
+    environment.insert("VANTO_X_SCREEN", run.screen);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral(VANTO_OWN_X_SERVER),
+        { QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + run.cases });
+    const bool finished = child.waitForStarted(kWindowPatienceMs) && child.waitForFinished(20 * kWindowPatienceMs);
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+        << "at scale " << run.scale << ":\n"
+        << output.constData();
+    EXPECT_FALSE(output.contains("[  PASSED  ] 0 tests")) << "at scale " << run.scale << " the checks ran";
+}
+
+std::string scaleAndCasesName(const ::testing::TestParamInfo<ScaleAndCases>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledFloatingToolWindows,
+    ::testing::Values(ScaleAndCases { "2", "2560x2048x24", "FloatingToolWindows.*", "TwoPlaces" },
+        ScaleAndCases { "1.5", "1920x1536x24", "FloatingToolWindows.*", "OneAndAHalfPlaces" },
+        ScaleAndCases { "2", "2560x2048x24", "Windows/FloatingToolWindowsOfHeight.*Left*", "TwoLeft" },
+        ScaleAndCases { "2", "2560x2048x24", "Windows/FloatingToolWindowsOfHeight.*Centre*", "TwoCentre" },
+        ScaleAndCases { "2", "2560x2048x24", "Windows/FloatingToolWindowsOfHeight.*Right*", "TwoRight" },
+        ScaleAndCases { "1.5", "1920x1536x24", "Windows/FloatingToolWindowsOfHeight.*Left*", "OneAndAHalfLeft" },
+        ScaleAndCases { "1.5", "1920x1536x24", "Windows/FloatingToolWindowsOfHeight.*Centre*", "OneAndAHalfCentre" },
+        ScaleAndCases { "1.5", "1920x1536x24", "Windows/FloatingToolWindowsOfHeight.*Right*", "OneAndAHalfRight" }),
+    scaleAndCasesName);
+
+} // namespace
