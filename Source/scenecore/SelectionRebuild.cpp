@@ -335,7 +335,10 @@ void SceneSelectionManager::rebuild(
     // The tools get the selection of the mode it was made in, even when an
     // emptied selection sends a chosen multi mode back below.
     const int handedMode = mode;
-    if (mayReturnToMulti && vertices.isEmpty() && multiChosen && mode != kMultiMode)
+    // The return is a mode change like any other: a tool that holds the
+    // mode keeps it, and an undo under that tool must not change it.
+    if (mayReturnToMulti && vertices.isEmpty() && multiChosen && mode != kMultiMode
+        && toolManagerOf(*managerTable()).allowsSelectionModeChange())
         mode = kMultiMode;
     if (mode != modeBefore) {
         // What the hover and the pick buffer hold belongs to the kinds of the
