@@ -315,17 +315,15 @@ void SceneSelectionManager::rebuild(
     active.clear();
     rebuildObjects();
     settleMultiMode();
-    if (mode != kObjectMode) {
-        // Multi mode settles on the kinds found anywhere in the shapes.
+    // Multi mode settles on the kinds found anywhere in the shapes.
+    if (mode != kObjectMode)
         rebuildElements(modeBefore == kMultiMode ? nullptr : touched, leftMark);
-    } else {
-        // Object mode chosen while a tool held the selection left the
-        // element lists as they were; an undo since may have taken their
-        // entries out.
-        Array<Shape*> current;
-        currentShapes(current);
-        forgetElementsThatLeft(current, leftMark);
-    }
+    // A mode chosen while a tool held the selection left the lists of the
+    // kinds it does not show as they were; an undo since may have taken
+    // their entries out.
+    Array<Shape*> current;
+    currentShapes(current);
+    forgetElementsThatLeft(current, leftMark);
     rebuildCoveredVertices();
     listsBehindFlags = false;
     // The other space's lists are only stored; the tools and windows follow
