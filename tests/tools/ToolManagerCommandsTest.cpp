@@ -183,6 +183,21 @@ TEST_F(ToolManagerCommands, OrientingToTheWorldTurnsTheObjectBackOntoTheWorldAxe
     }
 }
 
+// Setting an axis records no step: an undo after it must not spend itself on
+// a turn that moved nothing and put the old axis back.
+TEST_F(ToolManagerCommands, OrientingAFrameAlreadyOnTheWorldAxesRecordsNothing)
+{
+    Shape* cube = scene.addCube();
+    selectInOrder({ cube });
+    const int steps = edits.undoCount();
+    run(Command::OrientSelectionToWorld);
+    EXPECT_EQ(edits.undoCount(), steps);
+    context.setOrigin(Point3D(0.5f, -2, 3));
+    run(Command::SetObjectAxis);
+    run(Command::Undo);
+    EXPECT_POINT_NEAR(at(cube->axisOrigin()), Point3D(0.5f, -2, 3));
+}
+
 TEST_F(ToolManagerCommands, WithSymmetryOnUndoingTheTurnToTheWorldPutsTheMirroredSideBackToo)
 {
     Shape* cube = this->cube();
