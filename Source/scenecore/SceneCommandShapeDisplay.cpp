@@ -109,7 +109,10 @@ void SceneCommandManager::clearHigherSubdivision()
     auto* record = new URclearHigherLevels(targets);
     for (Shape* shape : targets)
         shape->dropLevelsAboveCurrent();
-    recordUndo(record);
+    if (record->isEmpty())
+        delete record;
+    else
+        recordUndo(record);
     requestRedraw();
     markSceneChanged();
 }

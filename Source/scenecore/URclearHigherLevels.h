@@ -17,8 +17,10 @@ public:
     explicit URclearHigherLevels(const Array<Shape*>& shapes);
     ~URclearHigherLevels() override;
 
-    // Nothing to keep when no shape held a level above the one it shows.
-    bool execute() override { return !cleared.isEmpty(); }
+    // No shape held a level above the one it shows: there is nothing to
+    // record, and recording would cost the redo list.
+    bool isEmpty() const { return cleared.isEmpty(); }
+    bool execute() override { return true; }
     bool undo() override;
     bool redo() override;
 

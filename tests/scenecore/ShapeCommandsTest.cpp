@@ -102,7 +102,8 @@ TEST_F(ShapeCommands, LevelCommandsActOnTheSelectionOrOnEveryVisibleUnlockedShap
 
 // What was painted on a cleared level is work a rebuild cannot bring back:
 // one undo step gives the level back with it, and redo clears it again.
-// Shapes without a level above the shown one record nothing.
+// Shapes without a level above the shown one record nothing and keep what
+// there is to redo.
 TEST_F(ShapeCommands, ClearHigherSubdivisionIsOneUndoStepThatGivesThePaintedLevelsBack)
 {
     Shape* cube = scene.addCube();
@@ -128,6 +129,11 @@ TEST_F(ShapeCommands, ClearHigherSubdivisionIsOneUndoStepThatGivesThePaintedLeve
     run(Command::Redo);
     EXPECT_EQ(cube->topLevel(), 1);
     EXPECT_EQ(cube->currentLevel(), 1);
+    run(Command::Undo);
+    run(Command::Subdivide);
+    ASSERT_EQ(cube->currentLevel(), cube->topLevel());
+    run(Command::ClearHigherSubdivision);
+    EXPECT_EQ(edits.redoCount(), 1) << "with nothing to clear the step undone stays to redo";
 }
 
 TEST_F(ShapeCommands, AHeldLevelKeyShowsTheOtherLevelOnlyWhileHeld)
