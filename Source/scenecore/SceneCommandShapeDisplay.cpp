@@ -1,11 +1,13 @@
 // Commands that change which subdivision level shapes show and how they are
-// drawn. They change no geometry, so they record no undo step.
+// drawn. They change no geometry, so they record no undo step; clearing the
+// levels above the shown one alone does, as it takes away painted work.
 #include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/URclearHigherLevels.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeInstance.h"
 
@@ -103,8 +105,14 @@ void SceneCommandManager::toggleCurrentSubdivision()
 
 void SceneCommandManager::clearHigherSubdivision()
 {
-    for (Shape* shape : targetsOf(*managerTable()))
+    const Array<Shape*> targets = targetsOf(*managerTable());
+    auto* record = new URclearHigherLevels(targets);
+    for (Shape* shape : targets)
         shape->dropLevelsAboveCurrent();
+    if (record->isEmpty())
+        delete record;
+    else
+        recordUndo(record);
     requestRedraw();
     markSceneChanged();
 }

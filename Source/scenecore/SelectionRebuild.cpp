@@ -315,17 +315,15 @@ void SceneSelectionManager::rebuild(
     active.clear();
     rebuildObjects();
     settleMultiMode();
-    if (mode != kObjectMode) {
-        // Multi mode settles on the kinds found anywhere in the shapes.
+    // Multi mode settles on the kinds found anywhere in the shapes.
+    if (mode != kObjectMode)
         rebuildElements(modeBefore == kMultiMode ? nullptr : touched, leftMark);
-    } else {
-        // Object mode chosen while a tool held the selection left the
-        // element lists as they were; an undo since may have taken their
-        // entries out.
-        Array<Shape*> current;
-        currentShapes(current);
-        forgetElementsThatLeft(current, leftMark);
-    }
+    // A mode chosen while a tool held the selection left the lists of the
+    // kinds it does not show as they were; an undo since may have taken
+    // their entries out.
+    Array<Shape*> current;
+    currentShapes(current);
+    forgetElementsThatLeft(current, leftMark);
     rebuildCoveredVertices();
     listsBehindFlags = false;
     // The other space's lists are only stored; the tools and windows follow
@@ -335,7 +333,10 @@ void SceneSelectionManager::rebuild(
     // The tools get the selection of the mode it was made in, even when an
     // emptied selection sends a chosen multi mode back below.
     const int handedMode = mode;
-    if (mayReturnToMulti && vertices.isEmpty() && multiChosen && mode != kMultiMode)
+    // The return is a mode change like any other: a tool that holds the
+    // mode keeps it, and an undo under that tool must not change it.
+    if (mayReturnToMulti && vertices.isEmpty() && multiChosen && mode != kMultiMode
+        && toolManagerOf(*managerTable()).allowsSelectionModeChange())
         mode = kMultiMode;
     if (mode != modeBefore) {
         // What the hover and the pick buffer hold belongs to the kinds of the

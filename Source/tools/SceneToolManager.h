@@ -421,6 +421,9 @@ private:
     void activateEditingTool(Tool& tool, SettingsGroup optionGroup);
     void activateRecordedTool(Tool& tool, SettingsGroup optionGroup);
     void moveByAmountWhileActive(Tool& tool, float amount);
+    // Moves the context of the step the tool owns to the amount, the move
+    // recorded within that step.
+    void reshapeOwnStep(float amount);
     // The newest step becomes the active tool's own (ownsNewestStep).
     void claimNewestStep();
 

@@ -34,6 +34,11 @@ double turnDegrees(float cosine, bool flip)
     return flip ? 360 - degrees : degrees;
 }
 
+bool isWholeTurn(double degrees)
+{
+    return degrees == 0 || degrees == 360;
+}
+
 void turnFrame(Point3D (&axes)[3], const Point3D& about, double degrees)
 {
     for (Point3D& axis : axes)
@@ -111,9 +116,14 @@ void SceneToolManager::recenterObjectAxis()
 
 void SceneToolManager::orientSelectionToWorld()
 {
-    recordMoveUndoAndUpdate(true);
     const FrameAngles angles
         = frameAnglesToWorld(positionOf(context.xAxis()), positionOf(context.yAxis()), positionOf(context.zAxis()));
+    // A frame on the world axes already moves nothing and records no step,
+    // which an undo would otherwise spend on putting back an axis the user
+    // set since.
+    if (isWholeTurn(angles.aboutZ) && isWholeTurn(angles.aboutY) && isWholeTurn(angles.aboutX))
+        return;
+    recordMoveUndoAndUpdate(true);
     // Each turn starts from where the last one left the frame.
     const struct {
         Vertex* axis;

@@ -1,5 +1,7 @@
 // Constraining the active tools' drags to an axis, a plane or the screen,
 // and the amounts typed into the tool options.
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneCommandManager.h"
 #include "tools/SceneToolManager.h"
 #include "tools/Tool.h"
 
@@ -20,15 +22,32 @@ void SceneToolManager::constrainToScreen()
 void SceneToolManager::setMoveAmount(float amount)
 {
     if (ownsNewestStep())
-        context.moveByAmount(amount);
+        reshapeOwnStep(amount);
     requestRedraw();
 }
 
 void SceneToolManager::moveByAmountWhileActive(Tool& tool, float amount)
 {
     if (active.contains(&tool) && ownsNewestStep())
-        context.moveByAmount(amount);
+        reshapeOwnStep(amount);
     requestRedraw();
+}
+
+// The move joins the tool's step, so that undo takes back the tool with the
+// amount it ended at and redo brings back that amount, not the first one.
+void SceneToolManager::reshapeOwnStep(float amount)
+{
+    if (amount == context.amount())
+        return;
+    if (context.vertices.isEmpty()) {
+        context.moveByAmount(amount);
+        return;
+    }
+    SceneCommandManager& commands = commandManagerOf(*managerTable());
+    commands.recordContextMove(context);
+    commands.editHistory().joinNewestTwo();
+    context.moveByAmount(amount);
+    claimNewestStep();
 }
 
 // clang-format off

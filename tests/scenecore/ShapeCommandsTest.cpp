@@ -14,7 +14,9 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/UndoHistory.h"
+#include "shapes/LevelView.h"
 #include "shapes/Shape.h"
+#include "support/PointExpect.h"
 #include "support/SceneFixture.h"
 #include "support/ShapeLevelsAccess.h"
 
@@ -93,9 +95,45 @@ TEST_F(ShapeCommands, LevelCommandsActOnTheSelectionOrOnEveryVisibleUnlockedShap
     EXPECT_EQ(a->currentLevel(), 2);
     run(Command::Unsubdivide);
     EXPECT_EQ(a->currentLevel(), 1);
+    EXPECT_FALSE(controller.commandManager().editHistory().isModified()) << "level steps record no undo";
     run(Command::ClearHigherSubdivision);
     EXPECT_EQ(levelsOf(*a).topLevel(), 1) << "the level above the shown one is gone";
-    EXPECT_FALSE(controller.commandManager().editHistory().isModified()) << "level steps record no undo";
+}
+
+// What was painted on a cleared level is work a rebuild cannot bring back:
+// one undo step gives the level back with it, and redo clears it again.
+// Shapes without a level above the shown one record nothing and keep what
+// there is to redo.
+TEST_F(ShapeCommands, ClearHigherSubdivisionIsOneUndoStepThatGivesThePaintedLevelsBack)
+{
+    Shape* cube = scene.addCube();
+    controller.selectionManager().selectionChanged(true);
+    UndoHistory& edits = controller.commandManager().editHistory();
+    run(Command::ClearHigherSubdivision);
+    EXPECT_EQ(edits.undoCount(), 0) << "nothing to clear";
+    run(Command::Subdivide);
+    run(Command::Subdivide);
+    cube->setLevelDisplacement(2, 3, Point3D(0, 0.25f, 0));
+    run(Command::Unsubdivide);
+    const Point3D painted = cube->levelView(2).displacement(3);
+    ASSERT_TRUE(cube->levelView(2).holdsDisplacement(3));
+    run(Command::ClearHigherSubdivision);
+    ASSERT_EQ(cube->topLevel(), 1);
+    EXPECT_EQ(edits.undoCount(), 1);
+    run(Command::Undo);
+    ASSERT_EQ(cube->topLevel(), 2);
+    EXPECT_EQ(cube->currentLevel(), 1) << "the shown level stays";
+    const LevelView level = cube->levelView(2);
+    EXPECT_TRUE(level.holdsDisplacement(3));
+    EXPECT_POINT_NEAR(level.displacement(3), painted, 1e-6f);
+    run(Command::Redo);
+    EXPECT_EQ(cube->topLevel(), 1);
+    EXPECT_EQ(cube->currentLevel(), 1);
+    run(Command::Undo);
+    run(Command::Subdivide);
+    ASSERT_EQ(cube->currentLevel(), cube->topLevel());
+    run(Command::ClearHigherSubdivision);
+    EXPECT_EQ(edits.redoCount(), 1) << "with nothing to clear the step undone stays to redo";
 }
 
 TEST_F(ShapeCommands, AHeldLevelKeyShowsTheOtherLevelOnlyWhileHeld)

@@ -207,6 +207,22 @@ TEST_F(AddPointsToolTest, AppendPolygonWithFourSelectedVerticesBuildsOneFaceInOn
     EXPECT_EQ(cube->faces.count, 5);
 }
 
+// Multi mode chosen while the tool holds the mode is refused until the
+// tool ends; an undo under the tool must not bring it in either, or the
+// redo after it would come back to another mode than the step left.
+TEST_F(AddPointsToolTest, AnUndoUnderTheToolKeepsTheModeTheToolHolds)
+{
+    selectedCube();
+    run(Command::Triangulate);
+    run(Command::AppendPolygon);
+    run(Command::MultiSelectionMode);
+    const int held = selection().selectionMode();
+    ASSERT_NE(held, kMultiMode);
+    ASSERT_TRUE(tools().activeTools().contains(&tools().appendPolygonTool()));
+    run(Command::Undo);
+    EXPECT_EQ(selection().selectionMode(), held);
+}
+
 TEST_F(AddPointsToolTest, APressNearAnEarlierPointTakesItAgainOnlyWhereTheOptionsAllow)
 {
     run(Command::EdgeTool);

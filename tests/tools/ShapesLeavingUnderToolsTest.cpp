@@ -7,6 +7,7 @@
 #include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
+#include "support/LiveSelection.h"
 #include "tools/SceneToolManager.h"
 
 #include <initializer_list>
@@ -75,6 +76,21 @@ TEST_F(ShapesLeavingUnderTools, NoToolOrEditModeKeepsAnObjectUndoTookOut)
         manipulatorEditMode = false;
         objects.clearScene();
     }
+}
+
+// A mode chosen under the tool leaves the lists of the kinds it does not
+// show as they were: an undo taking their object out must empty them too.
+TEST_F(ShapesLeavingUnderTools, NoSelectionListKeepsAnElementOfAnObjectUndoTookOut)
+{
+    runAtMiddle(Command::Cube);
+    Shape* cube = shapes().last();
+    selectIn<Face>(kFaceMode, { cube->faces[0] });
+    runAtMiddle(Command::Bevel);
+    runAtMiddle(Command::EdgeSelectionMode);
+    runAtMiddle(Command::Undo);
+    runAtMiddle(Command::Undo);
+    ASSERT_FALSE(objects.allShapesList().contains(cube));
+    EXPECT_TRUE(selectionIsLive(selection, objects));
 }
 
 TEST_F(ShapesLeavingUnderTools, EditModeEndsWhenUndoTakesOutWhatItHeldAndTheNextObjectIsManipulated)

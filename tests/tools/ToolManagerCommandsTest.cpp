@@ -183,6 +183,21 @@ TEST_F(ToolManagerCommands, OrientingToTheWorldTurnsTheObjectBackOntoTheWorldAxe
     }
 }
 
+// Setting an axis records no step: an undo after it must not spend itself on
+// a turn that moved nothing and put the old axis back.
+TEST_F(ToolManagerCommands, OrientingAFrameAlreadyOnTheWorldAxesRecordsNothing)
+{
+    Shape* cube = scene.addCube();
+    selectInOrder({ cube });
+    const int steps = edits.undoCount();
+    run(Command::OrientSelectionToWorld);
+    EXPECT_EQ(edits.undoCount(), steps);
+    context.setOrigin(Point3D(0.5f, -2, 3));
+    run(Command::SetObjectAxis);
+    run(Command::Undo);
+    EXPECT_POINT_NEAR(at(cube->axisOrigin()), Point3D(0.5f, -2, 3));
+}
+
 TEST_F(ToolManagerCommands, WithSymmetryOnUndoingTheTurnToTheWorldPutsTheMirroredSideBackToo)
 {
     Shape* cube = this->cube();
@@ -272,19 +287,43 @@ TEST_F(ToolManagerCommands, TheExtrudeAmountMovesTheContextFromItsStartWhateverT
     }
 }
 
+// The extrude amount reshapes whichever tool owns the newest step, with
+// another group's amount than the tool started from. A scene saved before
+// the amount changed then differs from its file.
 TEST_F(ToolManagerCommands, AnAmountMovesTheActiveToolsNewestStepWithinIt)
 {
-    Shape* shape = cube();
-    const std::vector<float> start = state(*shape);
-    run(Command::Bevel);
-    const int steps = edits.undoCount();
-    const std::vector<float> opened = state(*shape);
-    *application.preferences().prefFloatAddress(SettingsGroup::Bevel, "Default Amount") = 0.3f;
-    run(Command::ApplyBevel);
-    EXPECT_NE(state(*shape), opened);
-    EXPECT_EQ(edits.undoCount(), steps);
-    run(Command::Undo);
-    EXPECT_EQ(state(*shape), start);
+    const struct {
+        Command tool;
+        SettingsGroup amountGroup;
+        Command amount;
+        float value; // unlike the amount the tool started from
+    } cases[] = {
+        { Command::Bevel, SettingsGroup::Bevel, Command::ApplyBevel, 0.3f },
+        { Command::Shell, SettingsGroup::Shell, Command::ApplyShell, 0.3f },
+        { Command::Shell, SettingsGroup::Extrude, Command::ApplyExtrude, 0.2f },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(commandNumber(c.amount));
+        tools.endTemporaryTools();
+        objects.clearScene();
+        edits.clear();
+        Shape* shape = cube();
+        const std::vector<float> start = state(*shape);
+        run(c.tool);
+        const int steps = edits.undoCount();
+        edits.markSaved();
+        const std::vector<float> opened = state(*shape);
+        *application.preferences().prefFloatAddress(c.amountGroup, "Default Amount") = c.value;
+        run(c.amount);
+        const std::vector<float> reshaped = state(*shape);
+        EXPECT_NE(reshaped, opened);
+        EXPECT_EQ(edits.undoCount(), steps);
+        EXPECT_TRUE(edits.isModified()) << "the step saved no longer holds what the scene shows";
+        run(Command::Undo);
+        EXPECT_EQ(state(*shape), start);
+        run(Command::Redo);
+        EXPECT_EQ(state(*shape), reshaped) << "redo brings back the amount the tool ended at";
+    }
 }
 
 // A value tool stays active while other commands run; its amount command
