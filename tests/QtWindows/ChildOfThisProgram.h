@@ -16,9 +16,10 @@
 #include <vector>
 
 // Succeeds when the child ran at least one case of the filter and every
-// one passed; else says so with the child's output.
+// one passed; else says so with the child's output. With a launcher, the
+// child is started through it (an X server of its own, say).
 inline testing::AssertionResult passesInChild(
-    const char* filter, const std::vector<std::pair<QString, QString>>& variables)
+    const char* filter, const std::vector<std::pair<QString, QString>>& variables, const QString& launcher = {})
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -26,7 +27,11 @@ inline testing::AssertionResult passesInChild(
         environment.insert(variable.first, variable.second);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
+    const QString filterArgument = QStringLiteral("--gtest_filter=") + filter;
+    if (launcher.isEmpty())
+        child.start(QCoreApplication::applicationFilePath(), { filterArgument });
+    else
+        child.start(launcher, { QCoreApplication::applicationFilePath(), filterArgument });
     const bool finished = child.waitForStarted(kWindowPatienceMs) && child.waitForFinished(20 * kWindowPatienceMs);
     const QByteArray output = child.readAll();
     if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)

@@ -3,11 +3,7 @@
 // in a child of this program: the toolkit reads the factor once, as its
 // application starts. The child has an X server of its own whose screen
 // holds as many of the toolkit's pixels as the usual one.
-#include "WindowPatience.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "ChildOfThisProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -29,20 +25,11 @@ class ScaledFloatingToolWindows : public ::testing::TestWithParam<ScaleAndCases>
 TEST_P(ScaledFloatingToolWindows, HoldAtThatScale)
 {
     const ScaleAndCases run = GetParam();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_SCALE_FACTOR", run.scale);
-    environment.insert("VANTO_X_SCREEN", run.screen);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral(VANTO_OWN_X_SERVER),
-        { QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + run.cases });
-    const bool finished = child.waitForStarted(kWindowPatienceMs) && child.waitForFinished(20 * kWindowPatienceMs);
-    const QByteArray output = child.readAll();
-    EXPECT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
-        << "at scale " << run.scale << ":\n"
-        << output.constData();
-    EXPECT_FALSE(output.contains("[  PASSED  ] 0 tests")) << "at scale " << run.scale << " the checks ran";
+    EXPECT_TRUE(passesInChild(run.cases,
+        { { QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(run.scale) },
+            { QStringLiteral("VANTO_X_SCREEN"), QString::fromLatin1(run.screen) } },
+        QStringLiteral(VANTO_OWN_X_SERVER)))
+        << "at scale " << run.scale;
 }
 
 std::string scaleAndCasesName(const ::testing::TestParamInfo<ScaleAndCases>& info)
