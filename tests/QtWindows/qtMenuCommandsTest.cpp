@@ -109,7 +109,9 @@ TEST_F(MenuCommands, EachMenuOnlyCommandRunsFromItsEntry)
             run(Command::SelectAll);
         }
     }
-    EXPECT_EQ(recorded, (std::vector<int> { 59, 60, 61, 78 })) << "the booleans and the turn to the world axes";
+    // The cubes lie on the world axes already, so turning them there moves
+    // nothing and records nothing.
+    EXPECT_EQ(recorded, (std::vector<int> { 59, 60, 61 })) << "the booleans alone";
     EXPECT_EQ(controller().toolManager().autoOrientMode(), kOrientStandard);
 }
 
