@@ -14,11 +14,12 @@
 #     [CASE_TIMEOUT <seconds one case may take>]
 #     [PROPERTIES <test properties>...])
 #
-# A case's cost is its milliseconds in tests/CaseMilliseconds.txt (measured
-# under the sanitizers, written by scripts/case-milliseconds), or else
-# CASE_COST seconds (default 1); CTest starts the costliest test first.
-# Suites longer than a few dozen seconds are dealt out over several tests
-# by their cases' costs and the shortest share a process, so that a run on
+# A case's cost is its milliseconds in tests/CaseMilliseconds.txt (the most
+# it took under the sanitizers, rounded up to a power of two of seconds;
+# written by scripts/case-milliseconds), or else CASE_COST seconds (default
+# 1); CTest starts the costliest test first. Suites longer than a few dozen
+# seconds are dealt out over several tests by their cases' costs and
+# suites of a few short cases share a process, so that a run on
 # many cores ends with all of them busy (tests/SuiteTestsListing.cmake).
 # A test's time limit is many times what its own cases cost (five minutes
 # at the least, a quarter of an hour at the most), so that a hang fails in

@@ -31,13 +31,17 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# Milliseconds each case took under the sanitizers, where measured
-# (costs_file: "Suite.Case milliseconds" rows).
+# The most each case takes under the sanitizers, where measured
+# (costs_file: "Suite.Case milliseconds" rows, each rounded up to a power
+# of two of seconds, so a case under a second costs a whole one).
 if(EXISTS "${costs_file}")
   file(STRINGS "${costs_file}" rows REGEX "^[^#]")
   foreach(row IN LISTS rows)
     if(row MATCHES "^([^ ]+) +([0-9]+)$")
       set("ms_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+    else()
+      message(WARNING "${costs_file} holds a row that is not a case and its milliseconds, "
+        "so the case counts as unmeasured: \"${row}\"")
     endif()
   endforeach()
 endif()
@@ -100,13 +104,13 @@ endfunction()
 # A suite longer than an entry's length is dealt out over several entries,
 # each case to the one with the least cost so far, the costliest first, so
 # that no single process holds up the end of a run and each limit fits
-# its own cases. Suites shorter than a short one share a process (each
-# start under the sanitizers costs about a second), a group's length and
-# size at most; the group's name lists its suites, so ctest -R still finds
-# each.
+# its own cases. Suites of a few cases, each under a second or not much
+# more, share a process (each start under the sanitizers costs about a
+# second), a group's length and size at most; the group's name lists its
+# suites, so ctest -R still finds each.
 set(entry_ms 40000)
-set(short_ms 3000)
-set(group_ms_limit 20000)
+set(short_ms 16000)
+set(group_ms_limit 40000)
 set(group_size_limit 10)
 set(group_names "")
 set(group_filter "")
