@@ -2,7 +2,8 @@
 # Runs scripts/run-tests in a copy of its tree with stand-ins for the
 # builds, CTest and the fuzzing, each made to fail in turn: a failing stage
 # must not keep the later ones from running, the end must list each
-# failure, and the command must fail whenever one did.
+# failure, and the command must fail whenever one did. A build held back
+# beside tests must go on at normal priority once they end.
 set -euo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/run-tests"
 tree=$(mktemp -d)
@@ -11,14 +12,17 @@ log="$tree/calls.log"
 mkdir -p "$tree/scripts" "$tree/tests/support" "$tree/stubs"
 cp "$script" "$tree/scripts/run-tests"
 
-# FAIL names the stand-ins that fail in a case.
+# FAIL names the stand-ins that fail in a case. A build at the lowest
+# priority takes a while, and says so if it is not stopped.
 cat >"$tree/scripts/install-deps" <<'STUB'
 #!/bin/sh
 STUB
 cat >"$tree/scripts/run-fuzz" <<STUB
 #!/bin/sh
 echo "run-fuzz \$*" >>"$log"
+echo "niceness \$(nice): run-fuzz \$*" >>"$log"
 case " \$FAIL " in *" fuzz "*) [ "\$1" = --build-only ] || exit 1 ;; esac
+[ "\$(nice)" = 0 ] || { sleep 10; echo "run-fuzz \$* ran to its end held back" >>"$log"; }
 STUB
 # A launcher that fails before CTest runs leaves no list of failed tests.
 cat >"$tree/tests/support/RunOnOwnXServer.sh" <<'STUB'
@@ -34,7 +38,9 @@ STUB
 cat >"$tree/stubs/ninja" <<STUB
 #!/bin/sh
 echo "ninja \$*" >>"$log"
+echo "niceness \$(nice): ninja \$*" >>"$log"
 case " \$FAIL " in *" plain-build "*) exit 1 ;; esac
+[ "\$(nice)" = 0 ] || { sleep 10; echo "ninja \$* ran to its end held back" >>"$log"; }
 STUB
 # A failing run lists its failed tests where CTest does.
 cat >"$tree/stubs/ctest" <<STUB
@@ -88,5 +94,14 @@ for case in "${cases[@]}"; do
   fi
   rm -rf "$tree/build"
 done
+
+# Once the tests it ran beside have ended, each build is stopped and goes
+# on in the foreground at normal priority on every core.
+: >"$log"
+(cd "$tree" && PATH="$tree/stubs:$PATH" bash scripts/run-tests) >"$tree/out.log" 2>&1 || fail "exited $?"
+ran=$(grep -E '^(ctest|niceness 0|.*held back$)' "$log" | paste -sd, -)
+wanted="ctest build/test,niceness 0: ninja -C build/plain -j $(nproc),ctest build/plain"
+wanted+=",niceness 0: run-fuzz --build-only,niceness 0: run-fuzz "
+[ "$ran" = "$wanted" ] || fail "builds after the tests: ran '$ran', wanted '$wanted'"
 
 [ "$failures" -eq 0 ]
