@@ -12,9 +12,11 @@ mkdir -p "$tree/scripts" "$tree/tests" "$tree/stubs" "$tree/build/test/Testing/T
 cp "$script" "$tree/scripts/case-milliseconds"
 
 # One program runs on its own, the other behind a launcher, as the window
-# tests do; a test without a gtest filter names no program.
+# tests do; a test without a gtest filter names no program. CTest's
+# listing starts its log anew, as the real one does.
 cat >"$tree/stubs/ctest" <<STUB
 #!/bin/sh
+echo "Start testing" >"\$2/Testing/Temporary/LastTest.log"
 cat <<'JSON'
 {
   "kind" : "ctestInfo",
@@ -103,6 +105,8 @@ cat >"$tree/build/test/Testing/Temporary/LastTest.log" <<'LOG'
 [  FAILED  ] Windows/Shown.Case/0, where GetParam() = 4-byte object <01-00 00-00>
 LOG
 
+cp "$tree/build/test/Testing/Temporary/LastTest.log" "$tree/run.log"
+
 failures=0
 fail() {
   echo "FAILED: $1" >&2
@@ -124,6 +128,7 @@ Zero.Instant 1000
 TABLE
 grep -v '^#' "$tree/tests/CaseMilliseconds.txt" >"$tree/written.txt" || true
 diff -u "$tree/wanted.txt" "$tree/written.txt" >&2 || fail "the table written differs from the one wanted"
+cmp -s "$tree/run.log" "$tree/build/test/Testing/Temporary/LastTest.log" || fail "the run's log is not kept"
 
 # A program the build left out would take all its cases' rows with it.
 cp "$tree/tests/CaseMilliseconds.txt" "$tree/before.txt"
