@@ -37,7 +37,6 @@ exit 0
 STUB
 cat >"$tree/stubs/ninja" <<STUB
 #!/bin/sh
-echo "ninja \$*" >>"$log"
 echo "niceness \$(nice): ninja \$*" >>"$log"
 case " \$FAIL " in *" plain-build "*) exit 1 ;; esac
 [ "\$(nice)" = 0 ] || { sleep 10; echo "ninja \$* ran to its end held back" >>"$log"; }
