@@ -2,6 +2,7 @@
 // side: free places across the rows first, then a cascade that leaves
 // every window's title bar and some of its content in sight, without a
 // window system.
+#include "RectDescription.h"
 #include "qsFloatingPlace.h"
 
 #include <QRegion>
@@ -13,12 +14,6 @@
 namespace {
 
 constexpr int kTitleHeight = 27;
-
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
-        + std::to_string(r.y());
-}
 
 const struct {
     const char* what;

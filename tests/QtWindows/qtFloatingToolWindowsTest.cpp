@@ -5,6 +5,7 @@
 // manager decides it; the checks hold at whatever scale the toolkit runs
 // (ScaledFloatingToolWindows runs them at 2 and at 1.5).
 #include "MenuUser.h"
+#include "RectDescription.h"
 #include "ScreenUser.h"
 #include "ShippedWindowTest.h"
 #include "WindowManagerRun.h"
@@ -41,12 +42,6 @@ struct ShownDock {
     std::string title;
     QRect frame;
 };
-
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
-        + std::to_string(r.y());
-}
 
 std::string describe(const ShownDock& dock)
 {
