@@ -3,7 +3,8 @@
 // window manager shows beside them, nor each other's title bars, and stay
 // where they are put. Geometry is read from the server, where the window
 // manager decides it; the checks hold at whatever scale the toolkit runs
-// (ScaledFloatingToolWindows runs them at 2 and at 1.5).
+// and on small screens (ScaledFloatingToolWindows runs them at 2 and at 1.5,
+// and on screens of 1024 x 768 and 800 x 1280).
 #include "MenuUser.h"
 #include "RectDescription.h"
 #include "ScreenUser.h"
