@@ -121,17 +121,17 @@ int coveredCount(const QRect& frame, const QVector<SeenFloating>& seen, bool hal
     return covered;
 }
 
-// The tops a window overlapping others may take, top down: the usual row's,
-// just below each floating window's title bar (a cascade that shows it), and
-// the row below each floating window. From the view's top, each leaves the
-// window on the screen, or at the view's top where it is taller.
-QVector<int> overlappingTops(
-    const QRect& usual, const QRect& view, int screenBottom, const QVector<FloatingFrame>& floating)
+// The tops a window overlapping others may take in the area, top down: the
+// usual row's, just below each floating window's title bar (a cascade that
+// shows it), and the row below each floating window. From the area's top,
+// each leaves the window in the area, or at the area's top where it is
+// taller.
+QVector<int> overlappingTops(const QRect& usual, const QRect& area, const QVector<FloatingFrame>& floating)
 {
-    const int lowest = std::max(screenBottom + 1, view.top() + usual.height()) - usual.height();
+    const int lowest = std::max(area.bottom() + 1, area.top() + usual.height()) - usual.height();
     QVector<int> tops;
     const auto add = [&](int top) {
-        if (top >= view.top() && top <= lowest)
+        if (top >= area.top() && top <= lowest)
             tops.append(top);
     };
     add(usual.top());
@@ -140,40 +140,47 @@ QVector<int> overlappingTops(
         add(other.frame.bottom() + 1 + kFloatingGap);
     }
     if (tops.isEmpty())
-        tops.append(view.top());
+        tops.append(area.top());
     std::sort(tops.begin(), tops.end());
     tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
     return tops;
 }
 
-// With no free place left, the first place, top down and across from the
-// chosen side, that leaves every title bar whole and some of every window's
-// content in sight; else the first that leaves at least half of every title
-// bar; where every place hides more, the one that does so to the fewest.
-// Tall windows need more height than the view leaves below the others'
-// title bars: the places reach down to the screen's bottom.
-QPoint overlappingPlace(OpenWindowsChoice choice, const QRect& usual, const QRect& view, int screenBottom,
-    const QVector<FloatingFrame>& floating)
+// With no free place left, the first place that leaves every title bar
+// whole and some of every window's content in sight; else the first that
+// leaves at least half of every title bar; where every place hides more,
+// the one that does so to the fewest. Places are tried top down and across
+// from the chosen side, over the view's columns first and then, where a
+// small screen leaves them too little room, anywhere on the screen beside
+// the docked windows. Tall windows need more height than the view leaves
+// below the others' title bars: the places reach down to the screen's
+// bottom.
+QPoint overlappingPlace(OpenWindowsChoice choice, const QRect& usual, const QRect& view, const QRect& screen,
+    const QVector<QRect>& docked, const QVector<FloatingFrame>& floating)
 {
     const QVector<SeenFloating> seen = seenFloating(floating);
-    const int first = firstLeft(choice, view, usual.width());
-    const QVector<int> across = stepsAcross(
-        choice, first, kFloatingGap, view.left(), std::max(view.right() + 1 - usual.width(), view.left()));
-    const QVector<int> tops = overlappingTops(usual, view, screenBottom, floating);
-    QPoint fewestPlace(first, usual.top());
+    const QRect areas[] = { QRect(view.topLeft(), QPoint(view.right(), screen.bottom())), screen };
+    QPoint fewestPlace(firstLeft(choice, view, usual.width()), usual.top());
     int fewest = std::numeric_limits<int>::max();
     for (bool halfTitles : { false, true })
-        for (int top : tops)
-            for (int steps : across) {
-                const QRect tried(QPoint(first + steps * kFloatingGap, top), usual.size());
-                const int covered = coveredCount(tried, seen, halfTitles);
-                if (covered == 0)
-                    return tried.topLeft();
-                if (halfTitles && covered < fewest) {
-                    fewest = covered;
-                    fewestPlace = tried.topLeft();
+        for (const QRect& area : areas) {
+            const int first = firstLeft(choice, area, usual.width());
+            const QVector<int> across = stepsAcross(
+                choice, first, kFloatingGap, area.left(), std::max(area.right() + 1 - usual.width(), area.left()));
+            for (int top : overlappingTops(usual, area, floating))
+                for (int steps : across) {
+                    const QRect tried(QPoint(first + steps * kFloatingGap, top), usual.size());
+                    if (overlapsAny(tried, docked))
+                        continue;
+                    const int covered = coveredCount(tried, seen, halfTitles);
+                    if (covered == 0)
+                        return tried.topLeft();
+                    if (halfTitles && covered < fewest) {
+                        fewest = covered;
+                        fewestPlace = tried.topLeft();
+                    }
                 }
-            }
+        }
     return fewestPlace;
 }
 
@@ -222,5 +229,5 @@ QPoint freeFloatingPlace(OpenWindowsChoice choice, const QRect& usual, const QRe
                 return tried.topLeft();
         }
     }
-    return overlappingPlace(choice, usual, view, screen.bottom(), floating);
+    return overlappingPlace(choice, usual, view, screen, docked, floating);
 }

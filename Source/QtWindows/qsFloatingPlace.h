@@ -48,10 +48,11 @@ struct FloatingFrame {
 // - else the first place over the view, top down and across in steps of 20
 //   from the chosen side, reaching down to the screen's bottom, that leaves
 //   each floating window's title bar whole and some of its content in
-//   sight, or else at least half of each title bar: the tops tried are the
-//   usual row's, those just below each floating window's title bar (so that
-//   the windows cascade with every title bar shown) and those of the rows
-//   below the floating windows;
+//   sight, else the first such place anywhere on the screen that overlaps
+//   no docked window; failing both, the same with at least half of each
+//   title bar in sight: the tops tried are the usual row's, those just below
+//   each floating window's title bar (so that the windows cascade with every
+//   title bar shown) and those of the rows below the floating windows;
 // - where every place hides some, the one hiding the fewest.
 QPoint freeFloatingPlace(OpenWindowsChoice choice, const QRect& usual, const QRect& view, const QRect& screen,
     const QVector<QRect>& docked, const QVector<FloatingFrame>& floating);

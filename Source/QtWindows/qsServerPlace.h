@@ -12,8 +12,8 @@
 #include <optional>
 
 // The corner of the window's inside on the screen in the toolkit's pixels,
-// asked of the server on a connection of our own; nothing off X or when the
-// server does not know the window.
+// asked of the server on the toolkit's connection; nothing off X or when
+// the server does not know the window.
 std::optional<QPoint> insideCornerOnServer(const QWidget& window);
 
 // A point of the server's screen in the toolkit's pixels: on a scaled screen

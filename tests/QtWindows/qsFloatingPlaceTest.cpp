@@ -2,6 +2,7 @@
 // side: free places across the rows first, then a cascade that leaves
 // every window's title bar and some of its content in sight, without a
 // window system.
+#include "RectDescription.h"
 #include "qsFloatingPlace.h"
 
 #include <QRegion>
@@ -14,52 +15,87 @@ namespace {
 
 constexpr int kTitleHeight = 27;
 
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
-        + std::to_string(r.y());
-}
-
 const struct {
     const char* what;
     OpenWindowsChoice choice;
 } kSides[] = { { "left", OpenWindowsChoice::FloatingLeft }, { "centre", OpenWindowsChoice::FloatingCenter },
     { "right", OpenWindowsChoice::FloatingRight } };
 
+// The windows of the sizes opened in turn from the side over the main
+// window, none docked.
+QVector<FloatingFrame> openedInTurn(OpenWindowsChoice choice, const QPoint& mainCorner, const QSize& mainSize,
+    const QRect& view, const QRect& screen, const QVector<QSize>& sizes)
+{
+    QVector<FloatingFrame> floating;
+    for (const QSize& size : sizes) {
+        const QRect usual(usualFloatingPlace(choice, mainCorner, mainSize, size), size);
+        floating.append({ QRect(freeFloatingPlace(choice, usual, view, screen, {}, floating), size), kTitleHeight });
+    }
+    return floating;
+}
+
+// However the later windows lie over the earlier, each keeps at least half
+// its title bar and some of its content in sight, on the screen.
+void expectEachInSight(const QVector<FloatingFrame>& floating, const QRect& screen, const char* what)
+{
+    for (int i = 0; i < floating.size(); ++i) {
+        EXPECT_TRUE(screen.contains(floating[i].frame)) << what << ": " << describe(floating[i].frame) << " leaves the screen";
+        QRegion titleShown(floating[i].titleBar());
+        QRegion contentShown(floating[i].content());
+        for (int later = i + 1; later < floating.size(); ++later) {
+            titleShown -= floating[later].frame;
+            contentShown -= floating[later].frame;
+        }
+        EXPECT_GE(2 * areaOf(titleShown), areaOf(QRegion(floating[i].titleBar())))
+            << what << ": less than half the title bar of " << describe(floating[i].frame) << " in sight";
+        EXPECT_FALSE(contentShown.isEmpty()) << what << ": " << describe(floating[i].frame) << " is buried";
+    }
+}
+
 // Many tall windows over a low view: the rows hold a few, the rest cascade,
-// down to the screen's bottom where the view is too low, and each later one
-// leaves every earlier one's title bar whole and some of its content in
-// sight.
+// down to the screen's bottom where the view is too low, over the view's
+// columns alone.
 TEST(FloatingPlace, WindowsBeyondTheRowsCascadeFromEachSideWithEveryTitleBarInSight)
 {
-    const QPoint mainCorner(100, 100);
-    const QSize mainSize(1100, 640);
     const QRect view(110, 160, 1080, 560);
     const QRect screen(0, 0, 1280, 1024);
-    const QSize sizes[]
+    const QVector<QSize> sizes
         = { { 200, 391 }, { 212, 391 }, { 200, 391 }, { 200, 271 }, { 200, 271 }, { 200, 271 }, { 265, 501 },
               { 238, 391 }, { 238, 391 }, { 278, 297 }, { 250, 420 }, { 200, 391 }, { 212, 391 }, { 200, 271 } };
     for (const auto& side : kSides) {
-        QVector<FloatingFrame> floating;
-        for (const QSize& size : sizes) {
-            const QRect usual(usualFloatingPlace(side.choice, mainCorner, mainSize, size), size);
-            floating.append({ QRect(freeFloatingPlace(side.choice, usual, view, screen, {}, floating), size), kTitleHeight });
-            const QRect& placed = floating.back().frame;
-            EXPECT_TRUE(screen.contains(placed) && placed.left() >= view.left() && placed.right() <= view.right())
-                << side.what << ": " << describe(placed) << " leaves the view's columns or the screen";
-        }
-        for (int i = 0; i < floating.size(); ++i) {
-            QRegion titleShown(floating[i].titleBar());
-            QRegion contentShown(floating[i].content());
-            for (int later = i + 1; later < floating.size(); ++later) {
-                titleShown -= floating[later].frame;
-                contentShown -= floating[later].frame;
-            }
-            EXPECT_GE(2 * areaOf(titleShown), areaOf(QRegion(floating[i].titleBar())))
-                << side.what << ": less than half the title bar of " << describe(floating[i].frame) << " in sight";
-            EXPECT_FALSE(contentShown.isEmpty()) << side.what << ": " << describe(floating[i].frame) << " is buried";
-        }
+        const QVector<FloatingFrame> floating
+            = openedInTurn(side.choice, QPoint(100, 100), QSize(1100, 640), view, screen, sizes);
+        for (const FloatingFrame& placed : floating)
+            EXPECT_TRUE(placed.frame.left() >= view.left() && placed.frame.right() <= view.right())
+                << side.what << ": " << describe(placed.frame) << " leaves the view's columns";
+        expectEachInSight(floating, screen, side.what);
     }
+}
+
+// On a small screen the view under the main window, as it first opens,
+// holds too few of them: once every place over it would hide more than
+// half a title bar, the windows go elsewhere on the screen.
+TEST(FloatingPlace, OnASmallScreenWindowsLeaveTheViewBeforeHidingHalfATitleBar)
+{
+    // The Editors/Options menu's windows in the order it lists them.
+    const QVector<QSize> sizes = { { 200, 271 }, { 200, 271 }, { 200, 271 }, { 238, 271 }, { 238, 271 }, { 200, 391 },
+        { 212, 391 }, { 200, 391 }, { 305, 271 }, { 343, 469 }, { 265, 501 }, { 238, 391 }, { 238, 391 },
+        { 278, 297 } };
+    const struct {
+        const char* what;
+        QPoint mainCorner;
+        QSize mainSize;
+        QRect view;
+        QRect screen;
+    } screens[] = { { "1024x768", { 127, 83 }, { 766, 575 }, { 129, 134, 766, 520 }, { 0, 0, 1024, 768 } },
+        { "800x1280", { 41, 147 }, { 714, 959 }, { 43, 198, 714, 904 }, { 0, 0, 800, 1280 } } };
+    for (const auto& small : screens)
+        for (const auto& side : kSides) {
+            const std::string what = std::string(small.what) + " " + side.what;
+            expectEachInSight(
+                openedInTurn(side.choice, small.mainCorner, small.mainSize, small.view, small.screen, sizes),
+                small.screen, what.c_str());
+        }
 }
 
 // A view as wide as two windows, already holding one window on each

@@ -3,14 +3,17 @@
 // window manager shows beside them, nor each other's title bars, and stay
 // where they are put. Geometry is read from the server, where the window
 // manager decides it; the checks hold at whatever scale the toolkit runs
-// (ScaledFloatingToolWindows runs them at 2 and at 1.5).
+// and on small screens (ScaledFloatingToolWindows runs them at 2 and at 1.5,
+// and on screens of 1024 x 768 and 800 x 1280).
 #include "MenuUser.h"
+#include "RectDescription.h"
 #include "ScreenUser.h"
 #include "ShippedWindowTest.h"
 #include "WindowManagerRun.h"
 #include "qsWindow.h"
 
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandCatalogue.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
@@ -40,12 +43,6 @@ struct ShownDock {
     std::string title;
     QRect frame;
 };
-
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
-        + std::to_string(r.y());
-}
 
 std::string describe(const ShownDock& dock)
 {
@@ -344,11 +341,15 @@ TEST_F(FloatingToolWindows, StayWherePutAndGoWhereAnotherProgramMovesThem)
 // the "Open Windows" setting offers: however the later ones lie over the
 // earlier, as the window manager stacks them, each keeps at least half its
 // title bar and some of what it holds in sight, and lies on the screen. In a
-// lower main window the view holds fewer rows of them.
+// lower main window the view holds fewer rows of them, and a main window as
+// it first opens takes three quarters of the screen, which on a small
+// screen leaves them little room.
 struct SideAndHeight {
     OpenWindowsChoice side;
     int height;
 };
+
+constexpr int kAsFirstOpened = 0;
 
 class FloatingToolWindowsOfHeight : public FloatingToolWindows, public ::testing::WithParamInterface<SideAndHeight> {
 protected:
@@ -396,21 +397,33 @@ TEST_P(FloatingToolWindowsOfHeight, EveryEditorOpenedKeepsItsTitleBarInSight)
     qtApplicationWindow window;
     chooseOpenWindows(window, param.side);
     ASSERT_NO_FATAL_FAILURE(showOnScreen(window));
-    ASSERT_NO_FATAL_FAILURE(resizeOnScreen(window, 1100, param.height));
+    if (param.height != kAsFirstOpened) {
+        ASSERT_NO_FATAL_FAILURE(resizeOnScreen(window, 1100, param.height));
+    }
     MenuUser user(window);
-    // The Editors/Options menu's windows, top down.
-    const Command commands[] = { Command::SceneEditor, Command::SceneInfo, Command::ObjectProperties,
-        Command::ToolProperties, Command::CreateProperties, Command::NumericalEditor, Command::MaterialEditor,
-        Command::BrushEditor, Command::GeneralSettings, Command::SubdivisionSettings, Command::DisplaySettings,
-        Command::ColorSettings, Command::ButtonSettings, Command::KeyboardSettings, Command::MouseSettings };
-    for (Command command : commands) {
+    // The Editors/Options menu's entries, top down, and whether each opens
+    // a window: Subdivision Settings shows in the Tool Properties window,
+    // open by then.
+    const struct {
+        Command command;
+        bool opens;
+    } entries[] = { { Command::SceneEditor, true }, { Command::SceneInfo, true }, { Command::ObjectProperties, true },
+        { Command::ToolProperties, true }, { Command::CreateProperties, true }, { Command::NumericalEditor, true },
+        { Command::MaterialEditor, true }, { Command::BrushEditor, true }, { Command::GeneralSettings, true },
+        { Command::SubdivisionSettings, false }, { Command::DisplaySettings, true }, { Command::ColorSettings, true },
+        { Command::ButtonSettings, true }, { Command::KeyboardSettings, true }, { Command::MouseSettings, true } };
+    for (const auto& entry : entries) {
         const std::vector<QDockWidget*> before = floatingDocks(window);
-        ASSERT_TRUE(user.choose(command)) << commandNumber(command);
+        ASSERT_TRUE(user.choose(entry.command)) << commandNumber(entry.command);
         user.closeAll();
-        // Each window finds its place among those the server already shows.
+        std::vector<QDockWidget*> opened;
         for (QDockWidget* dock : floatingDocks(window))
             if (std::find(before.begin(), before.end(), dock) == before.end())
-                waitForPlace(*dock);
+                opened.push_back(dock);
+        EXPECT_EQ(opened.size(), entry.opens ? 1u : 0u) << "windows opened by " << commandName(commandNumber(entry.command));
+        // Each window finds its place among those the server already shows.
+        for (QDockWidget* dock : opened)
+            waitForPlace(*dock);
     }
     const std::vector<SeenWindow> seen = bottomFirst(window);
     ASSERT_EQ(seen.size(), floatingDocks(window).size()) << "the window manager stacks every window";
@@ -438,7 +451,7 @@ std::string sideAndHeightName(const ::testing::TestParamInfo<SideAndHeight>& inf
     const char* side = info.param.side == OpenWindowsChoice::FloatingLeft ? "Left"
         : info.param.side == OpenWindowsChoice::FloatingRight             ? "Right"
                                                                           : "Centre";
-    return side + std::to_string(info.param.height);
+    return side + (info.param.height == kAsFirstOpened ? std::string("AsFirstOpened") : std::to_string(info.param.height));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FloatingToolWindowsOfHeight,
@@ -448,6 +461,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, FloatingToolWindowsOfHeight,
         SideAndHeight { OpenWindowsChoice::FloatingCenter, 640 },
         SideAndHeight { OpenWindowsChoice::FloatingRight, 800 },
         SideAndHeight { OpenWindowsChoice::FloatingRight, 640 }),
+    sideAndHeightName);
+
+// Apart, so that the runs on small screens pick these alone.
+INSTANTIATE_TEST_SUITE_P(FirstSize, FloatingToolWindowsOfHeight,
+    ::testing::Values(SideAndHeight { OpenWindowsChoice::FloatingLeft, kAsFirstOpened },
+        SideAndHeight { OpenWindowsChoice::FloatingCenter, kAsFirstOpened },
+        SideAndHeight { OpenWindowsChoice::FloatingRight, kAsFirstOpened }),
     sideAndHeightName);
 
 } // namespace

@@ -2,6 +2,7 @@
 // comes back maximised at the next start, its docks with it. Geometry is
 // read from the server, where the window manager decides it.
 #include "MenuUser.h"
+#include "RectDescription.h"
 #include "ScreenUser.h"
 #include "ShippedWindowTest.h"
 #include "WindowManagerRun.h"
@@ -13,19 +14,10 @@
 #include <QScreen>
 #include <QStatusBar>
 
-#include <sstream>
-
 namespace {
 
 // A window manager on a loaded machine may take its time to map a window.
 constexpr int kMapPatienceMs = 20000;
-
-std::string describe(const QRect& area)
-{
-    std::ostringstream text;
-    text << area.width() << "x" << area.height() << " at " << area.x() << "," << area.y();
-    return text.str();
-}
 
 class MaximizedWindow : public FirstStart {
 protected:

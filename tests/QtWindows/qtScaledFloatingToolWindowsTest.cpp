@@ -1,8 +1,10 @@
 // The floating tool windows' checks on screens the toolkit scales
-// (QT_SCALE_FACTOR, as desktop sessions set on high-density screens), each
-// in a child of this program: the toolkit reads the factor once, as its
-// application starts. The child has an X server of its own whose screen
-// holds as many of the toolkit's pixels as the usual one.
+// (QT_SCALE_FACTOR, as desktop sessions set on high-density screens), and on
+// small screens, each in a child of this program: the toolkit reads the
+// factor once, as its application starts. The child has an X server of its
+// own, whose screen holds as many of the toolkit's pixels as the usual one
+// or, for the small screens, those of a small laptop's screen and of a
+// tablet's upright.
 #include "ChildOfThisProgram.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,8 @@ namespace {
 
 struct ScaleAndCases {
     const char* scale;
-    // The screen's device pixels: the usual 1280 x 1024 times the scale.
+    // The screen's device pixels: the usual 1280 x 1024 times the scale, or
+    // a small screen's.
     const char* screen;
     const char* cases;
     const char* name;
@@ -45,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledFloatingToolWindows,
         ScaleAndCases { "2", "2560x2048x24", "Windows/FloatingToolWindowsOfHeight.*Right*", "TwoRight" },
         ScaleAndCases { "1.5", "1920x1536x24", "Windows/FloatingToolWindowsOfHeight.*Left*", "OneAndAHalfLeft" },
         ScaleAndCases { "1.5", "1920x1536x24", "Windows/FloatingToolWindowsOfHeight.*Centre*", "OneAndAHalfCentre" },
-        ScaleAndCases { "1.5", "1920x1536x24", "Windows/FloatingToolWindowsOfHeight.*Right*", "OneAndAHalfRight" }),
+        ScaleAndCases { "1.5", "1920x1536x24", "Windows/FloatingToolWindowsOfHeight.*Right*", "OneAndAHalfRight" },
+        ScaleAndCases { "1", "1024x768x24", "FirstSize/FloatingToolWindowsOfHeight.*", "SmallLandscape" },
+        ScaleAndCases { "1", "800x1280x24", "FirstSize/FloatingToolWindowsOfHeight.*", "SmallPortrait" }),
     scaleAndCasesName);
 
 } // namespace

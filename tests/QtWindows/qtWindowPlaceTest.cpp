@@ -3,6 +3,7 @@
 // closed, and a stored place that would hide its title bar (without a frame,
 // its menu bar) is brought back onto the screen. The window's place is read
 // from the server, where the window manager decides it.
+#include "RectDescription.h"
 #include "ScreenUser.h"
 #include "WindowCloseRun.h"
 #include "WindowManagerRun.h"
@@ -28,12 +29,6 @@ constexpr int kPlacePatienceMs = 30000;
 // A window that a slow start moves once it shows stays put this long
 // before its place is read.
 constexpr int kSettleMs = 1000;
-
-std::string describe(const QRect& area)
-{
-    return std::to_string(area.width()) + "x" + std::to_string(area.height()) + " at " + std::to_string(area.x()) + ","
-        + std::to_string(area.y());
-}
 
 struct ShownPlace {
     QRect inside;
