@@ -821,7 +821,7 @@ TEST_F(Autosave, SavesExportsAndTheAutosaveGoOnWhereTheFileSystemRefusesModes)
     ASSERT_NE(outcome.exitCode, 2) << "the kernel would not refuse mode changes";
     EXPECT_EQ(outcome.output, "Autosaved");
     EXPECT_EQ(readWholeFile(file("scene.vnb")).substr(0, 4), "HEAD");
-    EXPECT_EQ(readWholeFile(file("export.obj")).substr(0, 1), "#");
+    EXPECT_NE(readWholeFile(file("export.obj")).find("\nf "), std::string::npos) << "the cube's faces";
     EXPECT_EQ(readWholeFile(autosave(0)).substr(0, 4), "HEAD");
 }
 
