@@ -205,7 +205,7 @@ TEST_F(FileCommands, SaveSaveAsAndExportRefuseAFileItsOwnerMadeReadOnly)
     EXPECT_NE(outcome.output.find("status: " + refusal + "\n"), std::string::npos) << "Save says why" << outcome.output;
     EXPECT_NE(outcome.output.find("box: " + refusal + "\nbox: " + refusal + "\n"), std::string::npos)
         << "so do Save As and Export" << outcome.output;
-    EXPECT_EQ(readWholeFile(path), before);
+    EXPECT_TRUE(readWholeFile(path) == before) << "the file was written over";
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(filesIn(own), 1);
 }
