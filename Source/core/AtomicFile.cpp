@@ -12,18 +12,20 @@
 
 namespace {
 
-// A replaced file keeps its group, where the user belongs to it, and its
-// mode, so saving never changes who may read it; a new file gets the mode
-// an ordinary fopen would give it. The group goes first, since a change of
-// group clears the set-group bit. A file system without owners or modes
-// (FAT through FUSE) refuses either; the file then has what that file
-// system gives, at most the user's own access it was made with.
+// Refused where the user is not of the group, or the file system has no
+// owners: the group the file was made with then stands.
 void offerGroup(int descriptor, gid_t group)
 {
     if (fchown(descriptor, static_cast<uid_t>(-1), group) != 0)
-        return; // the user is not of that group: the user's own stands
+        return;
 }
 
+// A replaced file keeps its group, where the user belongs to it, and its
+// mode, so saving never changes who may read it; a new file gets the mode
+// an ordinary fopen would give it. The group goes first, since a change of
+// group clears the set-group bit. A file system without modes (FAT through
+// FUSE) refuses them; the file then has what that file system gives, or
+// the user's own access alone it was made with. Fails on any other error.
 bool takeOverGroupAndMode(int descriptor, int folder, const String& name)
 {
     struct stat old;

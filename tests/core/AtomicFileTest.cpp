@@ -133,7 +133,7 @@ private:
 // unnamed files, what it wrote has no name; elsewhere (a FAT or exFAT
 // stick, a FUSE mount) it is left, and the next save into the folder takes
 // it away, but never the temporary of a save still running beside it.
-TEST(AtomicFile, WhatAKilledSaveLeftGoesAtTheNextSaveAndARunningOnesStays)
+TEST(AtomicFile, WhatAKilledSaveLeftGoesAtTheNextSaveAndWhatARunningOneHoldsStays)
 {
     for (const bool withoutUnnamedFiles : { false, true }) {
         SCOPED_TRACE(withoutUnnamedFiles ? "without unnamed files" : "as the folder allows");
