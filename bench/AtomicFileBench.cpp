@@ -1,6 +1,8 @@
 // What checking every link on the way costs a save: the walk to a deep
 // file's folder against the system's own lookup, and whole small saves
-// through a folder link against a plain write and rename.
+// through a folder link against a plain write and rename. And what listing
+// the folder for temporaries of killed saves costs: a small save into a
+// folder of many files against one into a folder of one.
 #include "BenchFiles.h"
 
 #include "core/AtomicFile.h"
@@ -86,6 +88,31 @@ void BM_SaveThroughFolderLink(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveThroughFolderLink)->Unit(benchmark::kMicrosecond);
+
+// A folder holding the scene and others beside it (a render's frames).
+std::string folderOfFiles(int files)
+{
+    const std::string folder = benchFile("files" + std::to_string(files));
+    if (mkdir(folder.c_str(), 0700) == 0) {
+        for (int n = 1; n < files; ++n) {
+            FILE* file = fopen((folder + "/frame" + std::to_string(n) + ".tif").c_str(), "wb");
+            if (file)
+                fclose(file);
+        }
+    }
+    return folder + "/scene.vnb";
+}
+
+void BM_SaveIntoFolderOfFiles(benchmark::State& state)
+{
+    const String path(folderOfFiles(static_cast<int>(state.range(0))).c_str());
+    for (auto _ : state) {
+        AtomicFile file(path);
+        if (!file.open() || !file.write(kContent, sizeof kContent) || !file.commit())
+            state.SkipWithError("the save failed");
+    }
+}
+BENCHMARK(BM_SaveIntoFolderOfFiles)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same bytes written, synced and renamed with no checks.
 void BM_PlainWriteAndRename(benchmark::State& state)

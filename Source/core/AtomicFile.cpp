@@ -2,49 +2,48 @@
 #include "core/AtomicFile.h"
 
 #include "core/PathWalk.h"
+#include "core/SaveTemporaries.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A new file gets the mode an ordinary fopen would give it; a replaced file
-// keeps its own mode, so saving never changes who may read it.
-mode_t modeForReplacement(int folder, const String& name)
+// Refused where the user is not of the group, or the file system has no
+// owners: the group the file was made with then stands.
+void offerGroup(int descriptor, gid_t group)
 {
-    struct stat status;
-    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-        return status.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    if (fchown(descriptor, static_cast<uid_t>(-1), group) != 0)
+        return;
+}
+
+// A replaced file keeps its group, where the user belongs to it, and its
+// mode, so saving never changes who may read it; a new file gets the mode
+// an ordinary fopen would give it. The group goes first, since a change of
+// group clears the set-group bit. A file system without modes (FAT through
+// FUSE) refuses them; the file then has what that file system gives, or
+// the user's own access alone it was made with. Fails on any other error.
+bool takeOverGroupAndMode(int descriptor, int folder, const String& name)
+{
+    struct stat old;
+    mode_t mode = 0;
+    if (fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        offerGroup(descriptor, old.st_gid);
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    return fchmod(descriptor, mode) == 0 || errno == ENOSYS || errno == EPERM || errno == EOPNOTSUPP;
 }
 
 // Tries this many names before taking the folder for one that cannot take
 // a new file.
 constexpr int kTemporaryNameTries = 100;
-
-// Twelve letters or digits after a fixed prefix, so that any name the
-// folder takes can be saved, however long: unpredictable where the system
-// can say, and unique either way, since a name is taken only when no file
-// holds it.
-String newTemporaryName()
-{
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static unsigned counter = 0;
-    unsigned char bytes[12];
-    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes))
-        for (unsigned char& byte : bytes)
-            byte = static_cast<unsigned char>(++counter * 131u + static_cast<unsigned>(getpid()));
-    String name(".vanto-");
-    for (const unsigned char byte : bytes)
-        name = name.concat(kLetters[byte % (sizeof kLetters - 1)]);
-    return name;
-}
 
 // A file system (or kernel) without unnamed files says so in one of these
 // ways; the named temporary then serves.
@@ -98,15 +97,20 @@ bool AtomicFile::open()
 {
     // The user may be one who cannot enter the working folder (started
     // from another user's folder); a path from the root does without it.
-    if (target.startsWith("/"))
-        return openFrom(-1, String());
-    const int workingFolder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (workingFolder < 0) {
-        refuse(String::format("%s is relative to the working folder, which cannot be entered (%s); nothing was saved.",
-            target.c_str(), strerror(errno)));
-        return false;
+    int start = -1;
+    if (!target.startsWith("/")) {
+        start = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (start < 0) {
+            refuse(
+                String::format("%s is relative to the working folder, which cannot be entered (%s); nothing was saved.",
+                    target.c_str(), strerror(errno)));
+            return false;
+        }
     }
-    return openFrom(workingFolder, String());
+    if (!openFrom(start, String()))
+        return false;
+    removeAbandonedTemporaries(folder);
+    return true;
 }
 
 bool AtomicFile::openFrom(int start, const String& startPath)
@@ -135,14 +139,21 @@ bool AtomicFile::openFrom(int start, const String& startPath)
     folderPath = reached.folderPath;
     name = reached.name;
     target = folderPath.concat(name);
-    const int descriptor = createTemporary();
-    if (descriptor < 0) {
+    // The rename needs no leave of the old file, but a plain write into a
+    // file its owner made read-only would be refused, and so is the save.
+    if (faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
         fail(errno);
         return false;
     }
-    if (fchmod(descriptor, modeForReplacement(folder, name)) != 0 || !(file = fdopen(descriptor, "wb"))) {
+    holder = createTemporary();
+    if (holder < 0) {
         fail(errno);
-        if (!file)
+        return false;
+    }
+    const int descriptor = takeOverGroupAndMode(holder, folder, name) ? fcntl(holder, F_DUPFD_CLOEXEC, 0) : -1;
+    if (descriptor < 0 || !(file = fdopen(descriptor, "wb"))) {
+        fail(errno);
+        if (descriptor >= 0)
             ::close(descriptor);
         discard();
         return false;
@@ -154,7 +165,8 @@ int AtomicFile::createTemporary()
 {
     const int unnamed = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (unnamed >= 0) {
-        if (canBeNamed(unnamed))
+        // Locked for the moment it has a name before the rename.
+        if (canBeNamed(unnamed) && holdTemporary(unnamed))
             return unnamed;
         ::close(unnamed);
     } else if (!lacksUnnamedFiles(errno)) {
@@ -169,11 +181,13 @@ int AtomicFile::createNamedTemporary()
         const String candidate = newTemporaryName();
         const int descriptor
             = openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (descriptor >= 0) {
+        if (descriptor >= 0 && holdNamedTemporary(folder, candidate, descriptor)) {
             temporary = candidate;
             return descriptor;
         }
-        if (errno != EEXIST)
+        if (descriptor >= 0)
+            ::close(descriptor);
+        else if (errno != EEXIST)
             return -1;
     }
     return -1;
@@ -249,8 +263,11 @@ bool AtomicFile::commit()
         return false;
     }
     committed = true;
-    if (companion)
+    letGoOfTemporary();
+    if (companion) {
         companion->committed = true;
+        companion->letGoOfTemporary();
+    }
     return true;
 }
 
@@ -319,6 +336,14 @@ void AtomicFile::discard()
         unlinkat(folder, temporary.c_str(), 0);
         temporary = String();
     }
+    letGoOfTemporary();
+}
+
+void AtomicFile::letGoOfTemporary()
+{
+    if (holder >= 0)
+        ::close(holder);
+    holder = -1;
 }
 
 void AtomicFile::fail(int error)

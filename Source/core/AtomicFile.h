@@ -13,9 +13,11 @@
 // save therefore never destroys the previous file, and leaves no temporary
 // file behind. Where the file system has unnamed files, the temporary one
 // has no name until it is whole, so that a save killed while it writes
-// leaves nothing either. A target that is a symbolic link (or a chain of them) stays
-// one: the file it names is replaced, in that file's folder, and is created
-// there when it does not exist yet. Every link on the way to the target,
+// leaves nothing either; elsewhere (FAT and exFAT sticks, FUSE mounts) the
+// next save into that folder removes what it left, never the temporary of a
+// save still running. A target that is a symbolic link (or a chain of
+// them) stays one: the file it names is replaced, in that file's folder,
+// and is created there when it does not exist yet. Every link on the way to the target,
 // folder links included, is followed only when the user made it, the owner
 // of the folder it lies in made it, or no one but that owner may write
 // there; any other link refuses the save. The target's folder is held open
@@ -32,13 +34,16 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file next to the target. A path from the root
+    // Creates the temporary file next to the target, and removes those that
+    // saves no longer running left in that folder. A path from the root
     // never needs the working folder; a relative one does.
-    // Fails (returns false) when the folder cannot take a new file, the
-    // path ends in a folder ('/', "." or ".."), its links loop, a link on
-    // the way (the file's or a folder's) is another user's that must not
-    // be followed (refused, with the link named), or the path is relative
-    // and the working folder cannot be entered (refused, saying so).
+    // Fails (returns false) when the folder cannot take a new file, the old
+    // file is one the user may not write (where a plain write into it would
+    // be refused: root may), the path ends in a folder ('/', "." or ".."),
+    // its links loop, a link on the way (the file's or a folder's) is
+    // another user's that must not be followed (refused, with the link
+    // named), or the path is relative and the working folder cannot be
+    // entered (refused, saying so).
     bool open();
     // Each write records its failure; later writes after a failure do nothing.
     bool write(const void* bytes, size_t size);
@@ -92,7 +97,10 @@ private:
     // Gives the old file a second name beside it (empty when there is no
     // old file) so that it can be put back; false when that fails.
     bool keepOldFile(String& kept);
+    // Removes the temporary file, if named, and lets go of it.
     void discard();
+    // Closes the descriptor whose lock marks this save as running.
+    void letGoOfTemporary();
     // Marks the file failed, keeping the first error's number.
     void fail(int error);
 
@@ -105,6 +113,8 @@ private:
     String name;
     // The temporary file's name in that folder; empty while it has none.
     String temporary;
+    // Open from creation to the rename (or the removal), holding the lock.
+    int holder = -1;
     FILE* file = nullptr;
     bool hasFailed = false;
     int firstError = 0;

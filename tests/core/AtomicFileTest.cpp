@@ -2,6 +2,7 @@
 
 #include "support/ChildRun.h"
 #include "support/FileSizeLimit.h"
+#include "support/KernelRefusals.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,15 @@
 #include <cstring>
 #include <filesystem>
 #include <grp.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 TEST(AtomicFile, ReplacesTheTargetOnlyOnCommit)
 {
@@ -47,38 +51,141 @@ TEST(AtomicFile, AnAbandonedSaveLeavesNoTrace)
     EXPECT_EQ(filesIn(folder.path()), 1);
 }
 
-// A save killed while it writes (the user ends the program, the machine
-// runs out of memory) cannot clean up: what it wrote must have no name.
-TEST(AtomicFile, ASaveKilledWhileItWritesLeavesNothingBeside)
+namespace {
+
+// A save in a child process, stopped once it has written a megabyte (flushed,
+// so that the part written is on disk) until the test lets it commit or
+// kills it, as a user ends the program or the machine runs out of memory.
+class SaveInChild {
+public:
+    SaveInChild(const std::string& target, bool withoutUnnamedFiles)
+    {
+        int started[2];
+        int go[2];
+        if (pipe(started) != 0 || pipe(go) != 0)
+            return;
+        child = fork();
+        if (child == 0) {
+            ::close(started[0]);
+            ::close(go[1]);
+            if (withoutUnnamedFiles && !refuseUnnamedFiles())
+                _exit(2);
+            AtomicFile file(String(target.c_str()));
+            const std::string block(1 << 20, 'x');
+            const bool written = file.open() && file.write(block.data(), block.size()) && file.writeAt(0, "n", 1);
+            char word = 0;
+            if (::write(started[1], written ? "w" : "f", 1) != 1 || read(go[0], &word, 1) != 1)
+                _exit(2);
+            _exit(file.commit() ? 0 : 1);
+        }
+        ::close(started[1]);
+        ::close(go[0]);
+        report = started[0];
+        release = go[1];
+    }
+    ~SaveInChild() { kill(); }
+    SaveInChild(const SaveInChild&) = delete;
+    SaveInChild& operator=(const SaveInChild&) = delete;
+
+    // Waits until the child has written; false when it could not.
+    bool started() const
+    {
+        char word = 0;
+        return child > 0 && read(report, &word, 1) == 1 && word == 'w';
+    }
+    void kill()
+    {
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        finish();
+    }
+    // Lets the child commit; true when it did.
+    bool commit()
+    {
+        int status = 0;
+        const bool committed = child > 0 && ::write(release, "c", 1) == 1 && waitpid(child, &status, 0) == child
+            && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        finish();
+        return committed;
+    }
+
+private:
+    void finish()
+    {
+        child = -1;
+        if (report >= 0)
+            ::close(report);
+        if (release >= 0)
+            ::close(release);
+        report = release = -1;
+    }
+
+    pid_t child = -1;
+    int report = -1;
+    int release = -1;
+};
+
+} // namespace
+
+// A save killed while it writes cannot clean up. Where the folder holds
+// unnamed files, what it wrote has no name; elsewhere (a FAT or exFAT
+// stick, a FUSE mount) it is left, and the next save into the folder takes
+// it away, but never the temporary of a save still running beside it.
+TEST(AtomicFile, WhatAKilledSaveLeftGoesAtTheNextSaveAndWhatARunningOneHoldsStays)
+{
+    for (const bool withoutUnnamedFiles : { false, true }) {
+        SCOPED_TRACE(withoutUnnamedFiles ? "without unnamed files" : "as the folder allows");
+        TemporaryFolder folder;
+        const bool named = withoutUnnamedFiles || !unnamedFilesIn(folder.path().c_str());
+        const std::string killedTarget = folder.file("scene.vnb");
+        const std::string runningTarget = folder.file("beside.vnb");
+        writeWholeFile(killedTarget, "old");
+        writeWholeFile(runningTarget, "old");
+        SaveInChild killed(killedTarget, withoutUnnamedFiles);
+        SaveInChild running(runningTarget, withoutUnnamedFiles);
+        ASSERT_TRUE(killed.started());
+        ASSERT_TRUE(running.started());
+        killed.kill();
+        EXPECT_EQ(readWholeFile(killedTarget), "old");
+        EXPECT_EQ(filesIn(folder.path()), named ? 4 : 2) << "each named save's temporary beside the two files";
+
+        AtomicFile next(String(folder.file("next.vnb").c_str()));
+        ASSERT_TRUE(next.open());
+        next.writeText("next");
+        EXPECT_TRUE(next.commit());
+        EXPECT_EQ(filesIn(folder.path()), named ? 4 : 3)
+            << "the killed save's temporary is gone, the running one's not";
+
+        EXPECT_TRUE(running.commit());
+        const std::string saved = readWholeFile(runningTarget);
+        EXPECT_EQ(saved.size(), size_t(1) << 20);
+        EXPECT_EQ(saved.substr(0, 2), "nx");
+        EXPECT_EQ(readWholeFile(killedTarget), "old");
+        EXPECT_EQ(filesIn(folder.path()), 3);
+    }
+}
+
+// Only what a save's temporary file could be is taken away: a regular file
+// of that very name and no lock; anything merely like it stays.
+TEST(AtomicFile, TheNextSaveLeavesWhatOnlyLooksLikeATemporary)
 {
     TemporaryFolder folder;
-    const std::string target = folder.file("scene.vnb");
-    writeWholeFile(target, "old");
-    int written[2];
-    ASSERT_EQ(pipe(written), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        AtomicFile file(String(target.c_str()));
-        const std::string block(1 << 20, 'x');
-        const bool started = file.open() && file.write(block.data(), block.size());
-        // Flushed, so that the half-written file holds data on disk.
-        const bool flushed = started && file.writeAt(0, "n", 1);
-        if (::write(written[1], flushed ? "w" : "f", 1) != 1)
-            _exit(2);
-        for (;;)
-            pause();
-    }
-    ::close(written[1]);
-    char word = 0;
-    EXPECT_EQ(read(written[0], &word, 1), 1);
-    ::close(written[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(word, 'w') << "the child could not start its save";
-    EXPECT_EQ(readWholeFile(target), "old");
-    EXPECT_EQ(filesIn(folder.path()), 1);
+    writeWholeFile(folder.file("scene.vnb"), "old");
+    const std::vector<std::string> alike = { ".vanto-short", ".vanto-abcdefghijklm", ".vanto-abcdefghij-l",
+        ".vanto-abcdefghijkl.old", "vanto-abcdefghijkl" };
+    for (const std::string& name : alike)
+        writeWholeFile(folder.file(name), "kept");
+    ASSERT_EQ(mkdir(folder.file(".vanto-folder000000").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("scene.vnb", folder.file(".vanto-link00000000").c_str()), 0);
+    AtomicFile file(String(folder.file("scene.vnb").c_str()));
+    ASSERT_TRUE(file.open());
+    file.writeText("new");
+    EXPECT_TRUE(file.commit());
+    for (const std::string& name : alike)
+        EXPECT_EQ(readWholeFile(folder.file(name)), "kept") << name;
+    EXPECT_EQ(filesIn(folder.path()), int(alike.size()) + 3);
 }
 
 TEST(AtomicFile, AFailedWriteReportsFailureAndKeepsTheOldFile)
@@ -107,7 +214,7 @@ TEST(AtomicFile, RefusesWhatCannotBeWritten)
     EXPECT_FALSE(missingFolder.open());
     EXPECT_FALSE(missingFolder.write("x", 1));
     EXPECT_FALSE(missingFolder.commit());
-    AtomicFile noPath{String()};
+    AtomicFile noPath { String() };
     EXPECT_FALSE(noPath.open());
 }
 
@@ -227,9 +334,162 @@ TEST(AtomicFile, AWorkingFolderTheUserCannotEnterStopsOnlyRelativePaths)
     EXPECT_EQ(filesIn(writable), 1);
 }
 
+// A file system without Unix modes or owners (FAT through FUSE) refuses to
+// set them in one of these ways; the save goes on, and the file has what
+// that file system gives it. Any other failure still stops the save.
+TEST(AtomicFile, ASaveGoesOnWhereTheFileSystemRefusesModes)
+{
+    const struct {
+        const char* name;
+        int error;
+        bool saved;
+    } cases[] = {
+        { "not implemented (FAT through FUSE)", ENOSYS, true },
+        { "not permitted", EPERM, true },
+        { "not supported", EOPNOTSUPP, true },
+        { "an input/output error", EIO, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string replaced = folder.file("scene.vnb");
+        const std::string fresh = folder.file("fresh.vnb");
+        writeWholeFile(replaced, "old");
+        ASSERT_EQ(chmod(replaced.c_str(), 0640), 0);
+        const ChildOutcome outcome = runInChild(
+            [&](int output) {
+                if (!refuseModeChanges(c.error))
+                    return 2;
+                for (const std::string& path : { replaced, fresh }) {
+                    AtomicFile file(String(path.c_str()));
+                    const bool saved = file.open() && file.writeText("new") && file.commit();
+                    const std::string reason = file.failureReason().c_str();
+                    if (::write(output, reason.data(), reason.size()) < 0 || saved != c.saved)
+                        return 1;
+                }
+                return 0;
+            },
+            30);
+        ASSERT_TRUE(outcome.finished);
+        ASSERT_NE(outcome.exitCode, 2) << "the kernel would not refuse mode changes";
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        EXPECT_EQ(readWholeFile(replaced), c.saved ? "new" : "old");
+        EXPECT_EQ(fs::exists(fresh), c.saved);
+        EXPECT_EQ(filesIn(folder.path()), c.saved ? 2 : 1);
+    }
+}
+
 namespace {
 
-namespace fs = std::filesystem;
+// A folder a plain user (nobody, when the tests run as root) owns and may
+// reach, holding the user's scene.vnb with the given group and mode.
+struct PlainUsersFile {
+    TemporaryFolder folder;
+    std::string own = folder.file("own");
+    std::string path = own + "/scene.vnb";
+
+    PlainUsersFile(gid_t group, mode_t mode)
+    {
+        const uid_t user = geteuid() == 0 ? 65534 : geteuid();
+        const bool made = chmod(folder.path().c_str(), 0755) == 0 && mkdir(own.c_str(), 0755) == 0
+            && chown(own.c_str(), user, static_cast<gid_t>(-1)) == 0;
+        writeWholeFile(path, "old");
+        ready = made && chown(path.c_str(), user, group) == 0 && chmod(path.c_str(), mode) == 0;
+    }
+    // Saves "new" over the file in a child, as the plain user of the given
+    // other groups or as the one running the tests; the failure's reason
+    // comes back as output.
+    ChildOutcome save(bool asPlainUser, const std::vector<gid_t>& otherGroups = {}) const
+    {
+        return runInChild(
+            [&](int output) {
+                if (asPlainUser && geteuid() == 0 && !becomeNobody(otherGroups))
+                    return 2;
+                AtomicFile file(String(path.c_str()));
+                const bool saved = file.open() && file.writeText("new") && file.commit();
+                const std::string reason = file.failureReason().c_str();
+                if (::write(output, reason.data(), reason.size()) < 0)
+                    return 2;
+                return saved ? 0 : 1;
+            },
+            30);
+    }
+    struct stat status() const
+    {
+        struct stat status = {};
+        stat(path.c_str(), &status);
+        return status;
+    }
+
+    bool ready = false;
+};
+
+} // namespace
+
+// A save by a member of the file's group keeps that group, as it keeps the
+// mode, so the group goes on reading the file; a user outside the group
+// still saves, the file taking the user's own group.
+TEST(AtomicFile, AReplacedFileKeepsItsGroupWhereTheSaverBelongsToIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "other users and groups need root";
+    constexpr gid_t kTeam = 54321;
+    const struct {
+        const char* name;
+        bool asPlainUser;
+        std::vector<gid_t> otherGroups;
+        gid_t group;
+    } cases[] = {
+        { "a plain user of the group", true, { kTeam }, kTeam },
+        { "a plain user outside the group", true, {}, 65534 },
+        { "root", false, {}, kTeam },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlainUsersFile file(kTeam, 0660);
+        ASSERT_TRUE(file.ready);
+        const ChildOutcome outcome = file.save(c.asPlainUser, c.otherGroups);
+        ASSERT_TRUE(outcome.finished);
+        ASSERT_NE(outcome.exitCode, 2) << "the child could not become a plain user";
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        EXPECT_EQ(readWholeFile(file.path), "new");
+        EXPECT_EQ(file.status().st_gid, c.group);
+        EXPECT_EQ(file.status().st_mode & 07777, 0660u);
+    }
+}
+
+// A file its owner made read-only is saved over no more than a plain write
+// into it would be: its owner is refused with the system's reason and the
+// file stays as it was; root writes, as root's own tools do.
+TEST(AtomicFile, AFileItsOwnerMadeReadOnlyIsSavedOverOnlyAsAPlainWriteWouldBe)
+{
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* name;
+        bool asPlainUser;
+        bool saved;
+    } cases[] = {
+        { "its owner, a plain user", true, false },
+        { "root", false, true },
+    };
+    for (const auto& c : cases) {
+        if (!c.asPlainUser && !root)
+            continue;
+        SCOPED_TRACE(c.name);
+        const PlainUsersFile file(getegid(), 0444);
+        ASSERT_TRUE(file.ready);
+        const ChildOutcome outcome = file.save(c.asPlainUser);
+        ASSERT_TRUE(outcome.finished);
+        ASSERT_NE(outcome.exitCode, 2) << "the child could not become a plain user";
+        EXPECT_EQ(outcome.exitCode, c.saved ? 0 : 1) << outcome.output;
+        EXPECT_EQ(outcome.output, c.saved ? "" : "Permission denied");
+        EXPECT_EQ(readWholeFile(file.path), c.saved ? "new" : "old");
+        EXPECT_EQ(file.status().st_mode & 07777, 0444u);
+        EXPECT_EQ(filesIn(file.own), 1);
+    }
+}
+
+namespace {
 
 // A scene file reached through links, laid out in a throw-away folder: the
 // links from first to last, each pointing at the next (the last at the file),
@@ -325,19 +585,19 @@ TEST(AtomicFile, AFailedSaveThroughALinkKeepsTheLinkedFile)
 namespace {
 
 // The files (not folders) this process holds open directly in a folder,
-// named or unnamed, as the system lists them.
+// named or unnamed, as the system lists them; a file open twice counts once.
 int filesOpenIn(const std::string& folder)
 {
     const std::string within = fs::canonical(folder).string() + "/";
-    int count = 0;
+    std::set<std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
         std::error_code error;
         const std::string target = fs::read_symlink(entry.path(), error).string();
         if (!error && target.compare(0, within.size(), within) == 0
             && target.find('/', within.size()) == std::string::npos && !fs::is_directory(entry.path(), error))
-            ++count;
+            files.insert(target);
     }
-    return count;
+    return static_cast<int>(files.size());
 }
 
 } // namespace

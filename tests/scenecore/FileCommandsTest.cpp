@@ -19,6 +19,7 @@
 #include "support/ChildRun.h"
 #include "support/FileSizeLimit.h"
 #include "support/HangWatch.h"
+#include "support/KernelRefusals.h"
 #include "support/MeshFixtures.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
@@ -78,7 +79,8 @@ TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
     ASSERT_EQ(window().dialogTitles.size(), 1u);
     EXPECT_EQ(window().dialogTitles[0], "Save Scene");
     EXPECT_EQ(window().dialogStarts[0], application().dataFolder().concat("Scene").c_str());
-    EXPECT_EQ(window().dialogTypes[0], "vnb vna obj dxf 3ds fac rib stl pov") << "only formats with a writer are offered";
+    EXPECT_EQ(window().dialogTypes[0], "vnb vna obj dxf 3ds fac rib stl pov")
+        << "only formats with a writer are offered";
     EXPECT_TRUE(modified());
     EXPECT_EQ(window().title, "*");
 
@@ -150,8 +152,7 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     EXPECT_TRUE(modified());
     EXPECT_EQ(document().fileName().c_str(), file("scene.vnb"));
     ASSERT_FALSE(window().questions.empty());
-    EXPECT_EQ(
-        window().questions.back(),
+    EXPECT_EQ(window().questions.back(),
         "Could not save " + file("scene.vnb") + ". File too large. The file on disk was left as it was.");
 
     // A folder that cannot take the file.
@@ -161,6 +162,52 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     EXPECT_EQ(window().questions.back(),
         "Could not save " + file("not-a-folder/scene.vnb") + ". Not a directory. The file on disk was left as it was.");
     EXPECT_EQ(document().recentFiles().count, 1);
+}
+
+// A plain user's own file made read-only is saved over by none of Save,
+// Save As and Export, as a plain write into it would be refused: each says
+// why, and the file stays as it was.
+TEST_F(FileCommands, SaveSaveAsAndExportRefuseAFileItsOwnerMadeReadOnly)
+{
+    const bool root = geteuid() == 0;
+    const std::string own = file("own");
+    const std::string path = own + "/scene.vnb";
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    saveCube("own/scene.vnb");
+    const std::string before = readWholeFile(path);
+    if (root) {
+        ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const ChildOutcome outcome = runInChild(
+        [&](int output) {
+            if (root && !becomeNobody())
+                return 2;
+            run(Command::Cube);
+            run(Command::SaveScene);
+            window().savePaths.push_back(path);
+            run(Command::SaveSceneAs);
+            window().savePaths.push_back(path);
+            run(Command::ExportScene);
+            std::string said;
+            for (const std::string& status : window().statusMessages)
+                said += "status: " + status + "\n";
+            for (const std::string& question : window().questions)
+                said += "box: " + question + "\n";
+            return ::write(output, said.data(), said.size()) == ssize_t(said.size()) ? 0 : 3;
+        },
+        60);
+    ASSERT_TRUE(outcome.finished);
+    ASSERT_NE(outcome.exitCode, 2) << "the child could not become a plain user";
+    const std::string refusal = "Could not save " + path + ". Permission denied. The file on disk was left as it was.";
+    EXPECT_NE(outcome.output.find("status: " + refusal + "\n"), std::string::npos) << "Save says why" << outcome.output;
+    EXPECT_NE(outcome.output.find("box: " + refusal + "\nbox: " + refusal + "\n"), std::string::npos)
+        << "so do Save As and Export" << outcome.output;
+    EXPECT_TRUE(readWholeFile(path) == before) << "the file was written over";
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(filesIn(own), 1);
 }
 
 TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
@@ -279,7 +326,10 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenSceneAndItsFileNameAndSaysWhy)
     const std::vector<std::string> before = scene_file_fixtures::describeShapes(objects());
     writeWholeFile(file("broken.vnb"), "not a scene");
     writeWholeFile(file("words.vna"), "not a scene either");
-    writeWholeFile(file("program.dxf"), std::string("\x7f" "ELF\x02\x01", 6));
+    writeWholeFile(file("program.dxf"),
+        std::string("\x7f"
+                    "ELF\x02\x01",
+            6));
     // Model files that hold nothing readable: empty, foreign or cut short.
     writeWholeFile(file("empty.obj"), "");
     writeWholeFile(file("words.obj"), "not a model\n");
@@ -394,7 +444,8 @@ TEST_F(FileCommands, AnObjSavedWithoutItsMaterialLibrarySaysSo)
     const std::string saved = readWholeFile(file("painted.obj"));
     EXPECT_NE(saved.find("\nf "), std::string::npos) << "the file itself is saved";
     EXPECT_EQ(saved.find("mtllib"), std::string::npos);
-    const std::string unwritten = "Its materials were not written: the library painted.mtl could not be made beside it.";
+    const std::string unwritten
+        = "Its materials were not written: the library painted.mtl could not be made beside it.";
     ASSERT_EQ(window().questions.size(), questions + 1);
     EXPECT_EQ(window().questions.back(), file("painted.obj") + " was saved. " + unwritten);
     EXPECT_EQ(lastStatus(), "File saved to " + file("painted.obj") + ". " + unwritten);
@@ -410,8 +461,9 @@ TEST_F(FileCommands, AnObjSavedWithoutItsMaterialLibrarySaysSo)
     ASSERT_EQ(document().fileName().c_str(), file("painted1.obj"));
     ASSERT_EQ(window().questions.size(), questions + 3) << "so does a numbered save";
     EXPECT_EQ(window().questions.back(),
-        file("painted1.obj") + " was saved. Its materials were not written: the library painted1.mtl could not be made "
-                               "beside it.");
+        file("painted1.obj")
+            + " was saved. Its materials were not written: the library painted1.mtl could not be made "
+              "beside it.");
 }
 
 // A refused file's box tells what the reader passed over: it may be all
@@ -725,8 +777,7 @@ TEST_F(Autosave, AFailureGivesTheReasonAsSaveDoes)
                 if (c.folder == Folder::Full) {
                     const int filler = ::open((where + "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
                     const char block[512] = {};
-                    while (::write(filler, block, sizeof block) > 0) {
-                    }
+                    while (::write(filler, block, sizeof block) > 0) { }
                     ::close(filler);
                 }
                 secondsSinceLastAutosave(1000);
@@ -740,6 +791,38 @@ TEST_F(Autosave, AFailureGivesTheReasonAsSaveDoes)
         EXPECT_EQ(outcome.output, "Autosave failed: could not write into " + where + ". " + c.reason);
     }
     EXPECT_EQ(filesIn(where), 0);
+}
+
+// Where the file system refuses Unix modes (FAT through FUSE; here the
+// kernel refuses them to a child), Save As, Save, Export and the autosave
+// all write, and nothing says otherwise.
+TEST_F(Autosave, SavesExportsAndTheAutosaveGoOnWhereTheFileSystemRefusesModes)
+{
+    fs::remove_all(document().autosave().folder().c_str());
+    const ChildOutcome outcome = runInChild(
+        [&](int output) {
+            if (!refuseModeChanges(ENOSYS))
+                return 2;
+            saveCube("scene.vnb");
+            run(Command::Cube);
+            run(Command::SaveScene);
+            std::string said = modified() ? "Save left the scene modified\n" : "";
+            window().savePaths.push_back(file("export.obj"));
+            run(Command::ExportScene);
+            secondsSinceLastAutosave(1000);
+            run(Command::Cube);
+            for (const std::string& question : window().questions)
+                said += question + "\n";
+            said += lastStatus();
+            return ::write(output, said.data(), said.size()) == ssize_t(said.size()) ? 0 : 3;
+        },
+        60);
+    ASSERT_TRUE(outcome.finished);
+    ASSERT_NE(outcome.exitCode, 2) << "the kernel would not refuse mode changes";
+    EXPECT_EQ(outcome.output, "Autosaved");
+    EXPECT_EQ(readWholeFile(file("scene.vnb")).substr(0, 4), "HEAD");
+    EXPECT_NE(readWholeFile(file("export.obj")).find("\nf "), std::string::npos) << "the cube's faces";
+    EXPECT_EQ(readWholeFile(autosave(0)).substr(0, 4), "HEAD");
 }
 
 TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFileAndNamesTheFolder)

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <grp.h>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 struct ChildOutcome {
     // False when the child was killed at the time limit (or never ran).
@@ -57,4 +59,13 @@ inline ChildOutcome runInChild(const std::function<int(int output)>& body, int s
     outcome.finished = !open && WIFEXITED(status);
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
+}
+
+// In a child of a test run as root: becomes the user nobody (65534), of its
+// own group and the given others, to see what a plain user sees. False when
+// it cannot.
+inline bool becomeNobody(const std::vector<gid_t>& otherGroups = {})
+{
+    const uid_t nobody = 65534;
+    return setgroups(otherGroups.size(), otherGroups.data()) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
 }
