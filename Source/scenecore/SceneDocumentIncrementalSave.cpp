@@ -8,6 +8,7 @@
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
+#include "scenecore/VantoApplicationWindow.h"
 
 bool SceneDocument::saveIncremental()
 {
@@ -20,6 +21,14 @@ bool SceneDocument::saveIncremental()
     if (candidate.isEmpty()) {
         application.showMessage(
             String::format("Could not find a free numbered name for %s.", sceneFileName.c_str()), 3);
+        return false;
+    }
+    switch (askToWriteWithoutUnkept(candidate, false)) {
+    case kAnswerYes:
+        break;
+    case kAnswerNo:
+        return saveScene(String(), SaveOptions());
+    default:
         return false;
     }
     String unwritten;

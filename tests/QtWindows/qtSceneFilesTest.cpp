@@ -222,7 +222,7 @@ TEST_F(ShippedBindingsFiles, LinesAndPointsAFileCannotKeepAreNamedAndCtrlSAsksFo
     window.openSceneFile(path("guides.obj"));
     ASSERT_TRUE(opened.answered());
     EXPECT_TRUE(opened.shownText().simplified().contains(
-        QStringLiteral("Left out: 1 l (loose edges), 1 p (points), 5 v no face uses.")))
+        QStringLiteral("Left out: 1 loose edge, 1 point object, 5 unused vertices.")))
         << opened.shownText().toStdString();
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("File loaded without the parts Vanto does not read."));
     ASSERT_EQ(shapes().count, 1);
