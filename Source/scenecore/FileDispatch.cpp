@@ -152,7 +152,8 @@ struct FormatEntry {
 // RIB write no texture coordinates; the renderers' files keep lights, and
 // RIB a shown level as a creased subdivision surface; STL writes one solid
 // of bare triangles. Only DXF keeps loose edges (as lines) and only FACT
-// an object of points alone (as a group without polygons).
+// an object of points alone (as a group without polygons); every model
+// reader drops a point of a mesh that no edge ends at.
 constexpr unsigned kModelParts = kScenePartObjects | kScenePartSharedNames | kScenePartMaterials;
 constexpr unsigned kMappedModelParts = kModelParts | kScenePartUvs;
 constexpr unsigned kDxfParts = kScenePartObjects | kScenePartLooseEdges;

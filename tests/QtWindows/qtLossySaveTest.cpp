@@ -3,8 +3,7 @@
 // write or to go back to the dialog.
 #include "SceneFilesByMenu.h"
 
-#include "core/ObjectPool.h"
-#include "shapes/Shape.h"
+#include "support/PartsFormatsLose.h"
 
 #include <QFileInfo>
 
@@ -18,19 +17,9 @@ TEST_F(LossySave, SaveAsAndExportNameWhatTheChosenFormatLosesAndAsk)
 {
     controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
     ASSERT_EQ(shapes().count, 1);
-    Shape& cube = *shapes()[0];
-    Vertex* from = ObjectPool<Vertex>::create(2.0f, 0.0f, 0.0f);
-    Vertex* to = ObjectPool<Vertex>::create(3.0f, 0.0f, 0.0f);
-    cube.addVertex(from);
-    cube.addVertex(to);
-    cube.addEdge(ObjectPool<Edge>::create(from, to));
-    cube.addVertex(ObjectPool<Vertex>::create(0.0f, 3.0f, 0.0f));
-    cube.renumberElements();
-    Shape* markers = ObjectPool<Shape>::create();
-    for (int i = 0; i < 3; ++i)
-        markers->addVertex(ObjectPool<Vertex>::create(4.0f, float(i), 0.0f));
-    markers->renumberElements();
-    controller().objectManager().addShape(markers);
+    parts_formats_lose::addLooseEdge(*shapes()[0]);
+    parts_formats_lose::addUnusedVertex(*shapes()[0]);
+    controller().objectManager().addShape(parts_formats_lose::pointObject());
     const QString title = window.windowTitle();
 
     const struct {

@@ -1,5 +1,4 @@
 #include "core/Face.h"
-#include "core/ObjectPool.h"
 #include "formats/DxfFormat.h"
 #include "formats/SceneFileText.h"
 #include "prefs/SettingsGroupIds.h"
@@ -20,6 +19,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/HangWatch.h"
 #include "support/MeshFixtures.h"
+#include "support/PartsFormatsLose.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 
@@ -70,31 +70,10 @@ protected:
     }
     void secondsSinceLastAutosave(int seconds) { document().autosave().setLastTime(std::time(nullptr) - seconds); }
 
-    // Parts only the scene files keep all of: a loose edge and a point no
-    // edge ends at beside the first object's faces, and an object of three
-    // points alone.
-    void addLooseEdge()
-    {
-        Shape& mesh = *objects().shapes3D()[0];
-        Vertex* from = mesh_fixtures::addVertex(mesh, 2, 0, 0);
-        Vertex* to = mesh_fixtures::addVertex(mesh, 3, 0, 0);
-        mesh.addEdge(ObjectPool<Edge>::create(from, to));
-        mesh.renumberElements();
-    }
-    void addUnusedVertex()
-    {
-        Shape& mesh = *objects().shapes3D()[0];
-        mesh_fixtures::addVertex(mesh, 0, 3, 0);
-        mesh.renumberElements();
-    }
-    void addPointObject()
-    {
-        Shape* markers = ObjectPool<Shape>::create();
-        markers->name = "Markers";
-        for (int i = 0; i < 3; ++i)
-            mesh_fixtures::addVertex(*markers, 4, float(i), 0);
-        objects().addShape(markers);
-    }
+    // Parts only the scene files keep all of, beside the first object.
+    void addLooseEdge() { parts_formats_lose::addLooseEdge(*objects().shapes3D()[0]); }
+    void addUnusedVertex() { parts_formats_lose::addUnusedVertex(*objects().shapes3D()[0]); }
+    void addPointObject() { objects().addShape(parts_formats_lose::pointObject()); }
 
     SceneFixture scene;
     TemporaryFolder folder;
