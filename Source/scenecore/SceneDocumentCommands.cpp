@@ -27,12 +27,6 @@ String loadingText(const String& path)
     return String::format("Loading %s, please wait...", path.c_str());
 }
 
-String saveFailedText(const String& path, const String& reason)
-{
-    return withReason(String::format("Could not save %s.", path.c_str()), reason)
-        .concat(" The file on disk was left as it was.");
-}
-
 String openFailedText(const String& path, const String& problem)
 {
     return String::format("Could not open %s. %s", path.c_str(), problem.c_str());

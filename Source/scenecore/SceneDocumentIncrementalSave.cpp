@@ -31,9 +31,13 @@ bool SceneDocument::saveIncremental()
     default:
         return false;
     }
+    String reason;
     String unwritten;
-    if (exportFile(candidate.c_str(), managers(), false, nullptr, &unwritten) != ExportProblem::None)
+    if (exportFile(candidate.c_str(), managers(), false, &reason, &unwritten) != ExportProblem::None) {
+        // The dialog that follows lets the user pick another place.
+        application.showMessage(saveFailedText(candidate, reason), 0);
         return saveScene(String(), SaveOptions());
+    }
     if (!unwritten.isEmpty())
         application.showMessage(savedWithoutText(candidate, unwritten), 3);
     commandManagerOf(managers()).editHistory().markSaved();

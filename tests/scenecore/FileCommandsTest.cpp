@@ -662,6 +662,17 @@ TEST_F(FileCommands, SaveAsExportAndIncrementalNameWhatTheFormatLosesAndWriteOnl
         EXPECT_EQ(document().fileName().c_str(), name);
         EXPECT_FALSE(modified());
 
+        // Save's own box, then its dialog, which asks again.
+        const std::string before = readWholeFile(name);
+        window().savePaths.push_back(name);
+        window().answers.push_back(kAnswerCancel);
+        run(Command::SaveScene);
+        ASSERT_GE(window().questions.size(), 2u);
+        EXPECT_EQ(window().questions[window().questions.size() - 2],
+            name + " cannot keep the scene's " + c.lost + ". Save asks for a file name so that they are not lost.");
+        EXPECT_EQ(window().questions.back(), question(name));
+        EXPECT_EQ(readWholeFile(name), before);
+
         const std::string numbered = file(std::string("guides001.") + c.extension);
         window().answers.push_back(kAnswerYes);
         run(Command::SaveIncremental);
@@ -749,6 +760,17 @@ TEST_F(FileCommands, ASceneOfPointsAloneIsWrittenWhereItOpensAgainAndRefusedWith
         EXPECT_EQ(read.shapes3D()[0]->vertices.count, 3);
         EXPECT_TRUE(read.shapes3D()[0]->faces.isEmpty());
     }
+
+    // Save Incremental says why before it asks for another file.
+    document().setFileName(String(file("points.obj").c_str()));
+    window().answers.push_back(kAnswerYes);
+    run(Command::SaveIncremental);
+    EXPECT_EQ(lastStatus(),
+        "Could not save " + file("points001.obj")
+            + ". The type Obj File keeps only faces, and the scene holds none: the file could not be opened again. "
+              "The file on disk was left as it was.");
+    EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+    EXPECT_FALSE(fs::exists(file("points001.obj")));
 }
 
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)
