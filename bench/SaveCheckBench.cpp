@@ -37,7 +37,7 @@ void BM_SaveCheckEveryPart(benchmark::State& state)
     const SceneObjectManager& objects = unmappedScene().objectManager();
     for (auto _ : state) {
         // A scene file keeps every part, so the peer's answer is empty too.
-        const String lost = scenePartNames(scenePartsOf(objects, nullptr, kEveryScenePart) & ~kEveryScenePart);
+        const String lost = scenePartNames(scenePartsOf(objects, false, nullptr, kEveryScenePart) & ~kEveryScenePart);
         benchmark::DoNotOptimize(lost.c_str());
     }
     state.counters["faces"] = double(kGridSide) * kGridSide;
@@ -48,7 +48,7 @@ void BM_SaveCheck(benchmark::State& state, const char* path)
 {
     const ManagerTable& managers = unmappedScene().managerTable();
     for (auto _ : state) {
-        const String lost = unkeptBySaving(path, managers);
+        const String lost = unkeptBySaving(path, managers, false);
         benchmark::DoNotOptimize(lost.c_str());
     }
     state.counters["faces"] = double(kGridSide) * kGridSide;

@@ -396,7 +396,7 @@ private:
         case EntityState::Ignored:
             // Counted at its end, once it is known to be whole.
             if (!leftOutKind.empty())
-                leftOut.count(leftOutKind);
+                leftOut.count(leftOutKind + " entity", leftOutKind + " entities");
             leftOutKind.clear();
             break;
         case EntityState::SectionHeader:
@@ -490,8 +490,9 @@ private:
     {
         int facesLeftOut = 0;
         if (!subdivisionMesh.build(entityVertices, *current, creasedEnds, facesLeftOut))
-            leftOut.count("MESH without a face");
-        leftOut.count("MESH faces naming a point twice or none of theirs", facesLeftOut);
+            leftOut.count("MESH without a face", "MESH entities without a face");
+        leftOut.count("MESH face naming a point twice or none of its mesh's",
+            "MESH faces naming a point twice or none of their mesh's", facesLeftOut);
         for (int i = creasedShapes.count; i < creasedEnds.count / 2; ++i)
             creasedShapes.append(current);
     }
@@ -518,7 +519,8 @@ private:
         const long long m = polyline.m;
         const long long n = polyline.n;
         if (m < 2 || n < 2 || m > points.count || n > points.count || m * n != points.count) {
-            leftOut.count("polygon meshes whose vertices do not match their size");
+            leftOut.count("polygon mesh whose vertices do not match its size",
+                "polygon meshes whose vertices do not match their size");
             return;
         }
         Shape* owner = polyfaceTarget();
@@ -536,7 +538,7 @@ private:
     // Its vertices were the last its shape took.
     void dropPlainPolyline()
     {
-        leftOut.count("POLYLINE lines (no mesh)");
+        leftOut.count("POLYLINE line (no mesh)", "POLYLINE lines (no mesh)");
         Shape* owner = polyfaceShape;
         const int count = polyfaceMap.count;
         if (!owner || owner->vertices.count < count)
@@ -558,16 +560,16 @@ private:
     {
         const DxfBlocks::Block* block = blocks.find(insert.block);
         if (!block) {
-            leftOut.count("INSERT of blocks not defined");
+            leftOut.count("INSERT of a block not defined", "INSERT entities of blocks not defined");
             return;
         }
         for (const Placing* outer = placing; outer; outer = outer->outer)
             if (outer->block == block) {
-                leftOut.count("INSERT within its own block");
+                leftOut.count("INSERT within its own block", "INSERT entities within their own block");
                 return;
             }
         if (placing && placing->depth >= kDeepestInsert) {
-            leftOut.count("INSERT nested too deep");
+            leftOut.count("INSERT nested too deep", "INSERT entities nested too deep");
             return;
         }
         for (long long row = 0; row < insert.rows; ++row)
@@ -575,7 +577,7 @@ private:
                 // Every copy costs, so that copies of an empty block end too.
                 const long long cost = (long long)block->pairCount + 1;
                 if (placedPairs + cost > kMostPlacedPairs) {
-                    leftOut.count("INSERT copies past the reader's limit");
+                    leftOut.count("INSERT copy past the reader's limit", "INSERT copies past the reader's limit");
                     return;
                 }
                 placedPairs += cost;

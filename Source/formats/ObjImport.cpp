@@ -146,9 +146,9 @@ private:
         // Guides and markers other modelers write; their points are named
         // with the others no face uses.
         else if (keyword.equals("l"))
-            leftOut.count("l (loose edges)");
+            leftOut.count("loose edge", "loose edges");
         else if (keyword.equals("p"))
-            leftOut.count("p (points)");
+            leftOut.count("point object", "point objects");
         // Normals are computed anew from the faces; comments and other
         // keywords are skipped.
         return true;
@@ -333,7 +333,7 @@ private:
                 ++unused;
             }
         }
-        leftOut.count("v no face uses", unused);
+        leftOut.count("unused vertex", "unused vertices", unused);
         for (Vertex* copy : copies)
             objects[copy->key]->addVertex(copy);
     }

@@ -1,19 +1,19 @@
 // Counting and naming what a reader passed over.
 #include "formats/PartsLeftOut.h"
 
-void PartsLeftOut::count(const std::string& kind, long long times)
+void PartsLeftOut::count(const std::string& one, const std::string& many, long long times)
 {
     if (times <= 0)
         return;
-    for (auto& known : kinds)
-        if (known.first == kind) {
-            known.second += times;
+    for (Kind& known : kinds)
+        if (known.one == one) {
+            known.times += times;
             return;
         }
-    if (kinds.size() + 1 < kMostKinds || kind == kOther)
-        kinds.emplace_back(kind, times);
+    if (kinds.size() + 1 < kMostKinds || one == kOtherOne)
+        kinds.push_back({ one, many, times });
     else
-        count(kOther, times);
+        count(kOtherOne, kOtherMany, times);
 }
 
 String PartsLeftOut::text() const
@@ -22,6 +22,7 @@ String PartsLeftOut::text() const
         return String();
     std::string said = "Left out:";
     for (size_t k = 0; k < kinds.size(); ++k)
-        said += (k == 0 ? " " : ", ") + std::to_string(kinds[k].second) + " " + kinds[k].first;
+        said += (k == 0 ? " " : ", ") + std::to_string(kinds[k].times) + " "
+            + (kinds[k].times == 1 ? kinds[k].one : kinds[k].many);
     return String((said + ".").c_str());
 }

@@ -74,11 +74,13 @@ public:
 
     // A mesh that keeps no face is left out: what its dropped faces leave
     // would be written out again as a stray object. A mesh of points alone
-    // (another modeler's guide or marker) is named as left out.
+    // (another modeler's guide or marker) and one whose every triangle
+    // collapses once its points are joined are named as left out.
     void readMesh(const Lib3dsMesh& mesh)
     {
         if (mesh.faces == 0 && mesh.points > 0)
-            leftOut.count("meshes of points alone");
+            leftOut.count("point object", "point objects");
+        bool anyCollapsed = false;
         Shape* shape = ObjectPool<Shape>::create();
         const std::vector<Vertex*> vertexOfPoint = weldedVertices(mesh, *shape);
         Array<int> hiddenSides; // face index * 3 + side
@@ -94,8 +96,10 @@ public:
             // neighbours meet across it.
             if (vertexOfPoint[points[0]] == vertexOfPoint[points[1]]
                 || vertexOfPoint[points[1]] == vertexOfPoint[points[2]]
-                || vertexOfPoint[points[2]] == vertexOfPoint[points[0]])
+                || vertexOfPoint[points[2]] == vertexOfPoint[points[0]]) {
+                anyCollapsed = true;
                 continue;
+            }
             anySideVisible = anySideVisible || (read.flags & 0x07) != 0;
             Face* face = ObjectPool<Face>::create();
             face->material = materialNamed(fieldText(read.material));
@@ -112,6 +116,8 @@ public:
             shape->addFace(face);
         }
         if (shape->faces.isEmpty()) {
+            if (anyCollapsed)
+                leftOut.count("mesh whose triangles all lack area", "meshes whose triangles all lack area");
             shape->recycle();
             return;
         }

@@ -12,6 +12,12 @@ String withReason(const String& sentence, const String& reason)
     return reason.endsWithIgnoreCase(".") ? text : text.concat(".");
 }
 
+String saveFailedText(const String& path, const String& reason)
+{
+    return withReason(String::format("Could not save %s.", path.c_str()), reason)
+        .concat(" The file on disk was left as it was.");
+}
+
 String savedWithoutText(const String& path, const String& unwritten)
 {
     return String::format("%s was saved. %s", path.c_str(), unwritten.c_str());

@@ -12,6 +12,10 @@ class SceneApplicationManager;
 // or a writer's) brought one or not; the sentence alone without a reason.
 String withReason(const String& sentence, const String& reason);
 
+// A save that wrote nothing: "Could not save <path>." with the reason, and
+// that the file on disk was left as it was.
+String saveFailedText(const String& path, const String& reason);
+
 // The box after a save whose file was written without a part its writer
 // meant to write: "<path> was saved. " and the writer's words.
 String savedWithoutText(const String& path, const String& unwritten);

@@ -152,7 +152,8 @@ struct FormatEntry {
 // RIB write no texture coordinates; the renderers' files keep lights, and
 // RIB a shown level as a creased subdivision surface; STL writes one solid
 // of bare triangles. Only DXF keeps loose edges (as lines) and only FACT
-// an object of points alone (as a group without polygons).
+// an object of points alone (as a group without polygons); every model
+// reader drops a point of a mesh that no edge ends at.
 constexpr unsigned kModelParts = kScenePartObjects | kScenePartSharedNames | kScenePartMaterials;
 constexpr unsigned kMappedModelParts = kModelParts | kScenePartUvs;
 constexpr unsigned kDxfParts = kScenePartObjects | kScenePartLooseEdges;
@@ -224,6 +225,23 @@ void removeDegenerateFacesOfAdded(const Array<Shape*>& before, const Array<Shape
             shape->removeDegenerateFaces();
 }
 
+// A model file whose reader would find nothing in it is not written: the
+// program could not open it again.
+bool opensAgain(const FormatEntry& entry, const ManagerTable& managers, bool selectedOnly)
+{
+    return !entry.read || entry.mayBringNothing
+        || holdsWhatAFileKeeps(objectManagerOf(managers), selectedOnly, entry.keeps);
+}
+
+String nothingKeptText(const FormatEntry& entry, bool selectedOnly)
+{
+    const char* kept = (entry.keeps & kScenePartLooseEdges) ? "faces and loose edges"
+        : (entry.keeps & kScenePartPoints)                   ? "faces and points"
+                                                             : "faces";
+    return String::format("The type %s keeps only %s, and %s none: the file could not be opened again.",
+        entry.description, kept, selectedOnly ? "the selected objects hold" : "the scene holds");
+}
+
 } // namespace
 
 bool importsExtension(const String& extension)
@@ -253,7 +271,7 @@ String fileTypeDescription(const String& extension)
     return String("Not Found");
 }
 
-String unkeptBySaving(const char* path, const ManagerTable& managers)
+String unkeptBySaving(const char* path, const ManagerTable& managers, bool selectedOnly)
 {
     const FormatEntry* entry = formatFor(String(path).extension(), false);
     if (!entry)
@@ -263,7 +281,9 @@ String unkeptBySaving(const char* path, const ManagerTable& managers)
         keeps |= entry->keepsUnderOptions(managers);
     // Runs before every Save: only what the format would lose is looked for.
     const unsigned lost = kEveryScenePart & ~keeps;
-    return lost == 0 ? String() : scenePartNames(scenePartsOf(objectManagerOf(managers), entry->nameInFile, lost));
+    return lost == 0
+        ? String()
+        : scenePartNames(scenePartsOf(objectManagerOf(managers), selectedOnly, entry->nameInFile, lost));
 }
 
 bool importFile(const char* path, const ManagerTable& managers, String* problem, String* leftOut)
@@ -329,6 +349,11 @@ ExportProblem exportFile(
         if (reason)
             *reason = String("No writer takes files of this kind.");
         return ExportProblem::NoWriter;
+    }
+    if (!opensAgain(*entry, managers, selectedOnly)) {
+        if (reason)
+            *reason = nothingKeptText(*entry, selectedOnly);
+        return ExportProblem::NothingKept;
     }
     AtomicFile file(target);
     ExportProblem problem = ExportProblem::None;

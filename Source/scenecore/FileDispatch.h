@@ -33,11 +33,14 @@ enum class ExportProblem {
     NoWriter, // no writer takes files of the target's extension
     CannotCreate, // the target's folder takes no new file
     CannotWrite, // the content did not reach the disk whole, or could not replace the target
+    NothingKept, // the format keeps nothing the scene holds, so the file would not open again
 };
 
 // The scene (with selectedOnly only the selected objects) is written as it
 // stands, which the export never changes, to the temporary file, which
-// replaces the target only once it is complete and on disk. Answers why
+// replaces the target only once it is complete and on disk. A model file
+// that would hold nothing its reader takes (no face, and for DXF no loose
+// edge, for FACT no point) is not written. Answers why
 // nothing was saved; the target is then untouched and no temporary file
 // remains. reason (when given) receives the words for a user: the writer's
 // refusal or the system's reason, empty after a success. unwritten (when
@@ -47,11 +50,11 @@ enum class ExportProblem {
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason = nullptr,
     String* unwritten = nullptr);
 
-// What the whole scene holds that a file of that path's format, under its
-// options of the moment, cannot keep, named for a sentence ("creases and
-// subdivision levels"); empty when the format keeps all of it or no writer
-// takes the path.
-String unkeptBySaving(const char* path, const ManagerTable& managers);
+// What the scene (with selectedOnly its selected objects) holds that a file
+// of that path's format, under its options of the moment, cannot keep,
+// named for a sentence ("creases and subdivision levels"); empty when the
+// format keeps all of it or no writer takes the path.
+String unkeptBySaving(const char* path, const ManagerTable& managers, bool selectedOnly);
 
 // Whether a reader or a writer takes files of that extension (without its
 // dot, in any case): the file dialogs offer only these.

@@ -36,7 +36,9 @@ public:
     // the status bar; a cancelled dialog answers false and changes nothing;
     // a failed save leaves the file on disk, the file name, the recent
     // files and the modified state as they were, and says so.
-    // An empty path asks for one in the dialog the options name.
+    // An empty path asks for one in the dialog the options name; a file
+    // chosen there whose format would lose parts of what is saved is
+    // written only once the user agrees in a box naming them.
     bool saveScene(const String& path, const SaveOptions& options);
     // Into the current file without a word; the dialog when there is none,
     // the scene is the readable part of a damaged file, writing failed, or
@@ -67,7 +69,9 @@ public:
     // Incremental save (SceneDocumentIncrementalSave.cpp).
     // The current file's name with its trailing number raised ("chair7"
     // saves as "chair008" with padding 3) to the first name not on disk;
-    // gives up, with a message, when no free name is found.
+    // gives up, with a message, when no free name is found. Where its
+    // format would lose parts of the scene, a box names them first: Yes
+    // writes, No asks for a file in the Save dialog, Cancel saves nothing.
     bool saveIncremental();
 
     // The current scene file; empty for a new scene.
@@ -95,6 +99,13 @@ public:
 
 private:
     ManagerTable& managers() const;
+    // The save dialog the options name, again after each file the user
+    // would not write without what its format loses; empty when cancelled.
+    String askSavePath(const SaveOptions& options);
+    // kAnswerYes when path's format keeps what is saved or the user agrees
+    // to write it without the parts a box names; kAnswerNo to choose
+    // another file; kAnswerCancel to save nothing.
+    int askToWriteWithoutUnkept(const String& path, bool selectedOnly);
 
     SceneApplicationManager& application;
     String sceneFileName;

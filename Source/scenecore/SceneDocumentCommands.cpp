@@ -27,12 +27,6 @@ String loadingText(const String& path)
     return String::format("Loading %s, please wait...", path.c_str());
 }
 
-String saveFailedText(const String& path, const String& reason)
-{
-    return withReason(String::format("Could not save %s.", path.c_str()), reason)
-        .concat(" The file on disk was left as it was.");
-}
-
 String openFailedText(const String& path, const String& problem)
 {
     return String::format("Could not open %s. %s", path.c_str(), problem.c_str());
@@ -52,26 +46,59 @@ String partlyReadText(const String& path, const String& leftOut)
         path.c_str(), leftOut.c_str());
 }
 
+// The words every save that would lose parts starts with.
+String cannotKeepText(const String& path, const String& parts, bool selectedOnly)
+{
+    return String::format("%s cannot keep the %s %s.", path.c_str(),
+        selectedOnly ? "selection's" : "scene's", parts.c_str());
+}
+
 String unkeptText(const String& path, const String& parts)
 {
-    return String::format("%s cannot keep the scene's %s. Save asks for a file name so that they are not lost.",
-        path.c_str(), parts.c_str());
+    return cannotKeepText(path, parts, false).concat(" Save asks for a file name so that they are not lost.");
+}
+
+String writeWithoutQuestion(const String& path, const String& parts, bool selectedOnly)
+{
+    return cannotKeepText(path, parts, selectedOnly)
+        .concat(" Write the file without them? No goes back to choose another name or type.");
 }
 
 } // namespace
 
+int SceneDocument::askToWriteWithoutUnkept(const String& path, bool selectedOnly)
+{
+    const String unkept = unkeptBySaving(path.c_str(), managers(), selectedOnly);
+    return unkept.isEmpty() ? int(kAnswerYes) : application.askUser(writeWithoutQuestion(path, unkept, selectedOnly), 0);
+}
+
+String SceneDocument::askSavePath(const SaveOptions& options)
+{
+    StringArray types;
+    offeredFileTypes(FileTypeUse::Export, types);
+    FileDialogs& dialogs = application.fileDialogs();
+    for (;;) {
+        const String target = options.exportDialog
+            ? dialogs.saveDialog(String("Export Scene"), types, String(), String())
+            : dialogs.saveDialog(String("Save Scene"), types, sceneFileName, String("Scene"));
+        if (target.isEmpty())
+            return target;
+        switch (askToWriteWithoutUnkept(target, options.selectedOnly)) {
+        case kAnswerYes:
+            return target;
+        case kAnswerNo:
+            continue;
+        default:
+            return String();
+        }
+    }
+}
+
 bool SceneDocument::saveScene(const String& path, const SaveOptions& options)
 {
-    String target = path;
-    if (target.isEmpty()) {
-        StringArray types;
-        offeredFileTypes(FileTypeUse::Export, types);
-        FileDialogs& dialogs = application.fileDialogs();
-        target = options.exportDialog ? dialogs.saveDialog(String("Export Scene"), types, String(), String())
-                                      : dialogs.saveDialog(String("Save Scene"), types, sceneFileName, String("Scene"));
-        if (target.isEmpty())
-            return false;
-    }
+    const String target = path.isEmpty() ? askSavePath(options) : path;
+    if (target.isEmpty())
+        return false;
     application.showMessage(savingText(target), 0);
     String reason;
     String unwritten;
@@ -102,7 +129,7 @@ bool SceneDocument::saveCurrent()
         return saveScene(String(), SaveOptions());
     // Written in place, what the file's format cannot hold would be gone at
     // the next open without a word.
-    const String unkept = unkeptBySaving(sceneFileName.c_str(), managers());
+    const String unkept = unkeptBySaving(sceneFileName.c_str(), managers(), false);
     if (!unkept.isEmpty()) {
         application.showMessage(unkeptText(sceneFileName, unkept), 3);
         return saveScene(String(), SaveOptions());

@@ -8,6 +8,7 @@
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
+#include "scenecore/VantoApplicationWindow.h"
 
 bool SceneDocument::saveIncremental()
 {
@@ -22,9 +23,21 @@ bool SceneDocument::saveIncremental()
             String::format("Could not find a free numbered name for %s.", sceneFileName.c_str()), 3);
         return false;
     }
-    String unwritten;
-    if (exportFile(candidate.c_str(), managers(), false, nullptr, &unwritten) != ExportProblem::None)
+    switch (askToWriteWithoutUnkept(candidate, false)) {
+    case kAnswerYes:
+        break;
+    case kAnswerNo:
         return saveScene(String(), SaveOptions());
+    default:
+        return false;
+    }
+    String reason;
+    String unwritten;
+    if (exportFile(candidate.c_str(), managers(), false, &reason, &unwritten) != ExportProblem::None) {
+        // The dialog that follows lets the user pick another place.
+        application.showMessage(saveFailedText(candidate, reason), 0);
+        return saveScene(String(), SaveOptions());
+    }
     if (!unwritten.isEmpty())
         application.showMessage(savedWithoutText(candidate, unwritten), 3);
     commandManagerOf(managers()).editHistory().markSaved();

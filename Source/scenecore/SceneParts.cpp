@@ -4,13 +4,31 @@
 #include "core/ShapeKind.h"
 #include "formats/ExportedMesh.h"
 #include "scene/Material.h"
+#include "scene/TextureProxy.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
+#include "shapes/ShapeInstance.h"
 
 #include <string>
 #include <unordered_set>
 
 namespace {
+
+// Whether a point of a mesh with edges is an end of none; the points' scratch
+// keys are the marks.
+bool holdsUnusedVertices(const Shape& shape)
+{
+    if (shape.edges.isEmpty())
+        return false;
+    for (Vertex* vertex : shape.vertices)
+        vertex->key = 0;
+    for (const Edge* edge : shape.edges)
+        edge->vertex1->key = edge->vertex2->key = 1;
+    for (const Vertex* vertex : shape.vertices)
+        if (vertex->key == 0)
+            return true;
+    return false;
+}
 
 // The wanted parts the shape holds, each walk ending at its first answer.
 unsigned partsOfShape(const Shape& shape, unsigned wanted)
@@ -28,6 +46,8 @@ unsigned partsOfShape(const Shape& shape, unsigned wanted)
     if ((wanted & kScenePartPoints) && shape.shapeKind() == kShapeKind && shape.edges.isEmpty()
         && !shape.vertices.isEmpty())
         parts |= kScenePartPoints;
+    if ((wanted & kScenePartUnusedVertices) && holdsUnusedVertices(shape))
+        parts |= kScenePartUnusedVertices;
     const unsigned onEdges = wanted & (kScenePartCreases | kScenePartLooseEdges);
     for (int e = 0; e < shape.edges.count && (parts & onEdges) != onEdges; ++e) {
         const Edge& edge = *shape.edges[e];
@@ -55,7 +75,7 @@ bool holdsPins(const Shape& proxy)
     return false;
 }
 
-bool namesShared(const Array<Shape*>& shapes, ObjectNameInFile nameInFile)
+bool namesShared(const Array<const Shape*>& shapes, ObjectNameInFile nameInFile)
 {
     std::unordered_set<std::string> names;
     for (const Shape* shape : shapes)
@@ -64,33 +84,80 @@ bool namesShared(const Array<Shape*>& shapes, ObjectNameInFile nameInFile)
     return false;
 }
 
+// What a save writes: its 3D objects and lights, and the meshes they show,
+// each once (an instance shows its source's).
+class WrittenObjects {
+public:
+    WrittenObjects(const SceneObjectManager& scene, bool selectedOnly)
+        : selectedOnly(selectedOnly)
+    {
+        for (const Shape* shape : scene.shapes3D())
+            if (written(*shape))
+                objects.append(shape);
+        for (const Shape* light : scene.lights())
+            holdsLights = holdsLights || written(*light);
+        std::unordered_set<const Shape*> met;
+        for (const Shape* shape : objects) {
+            const Shape* mesh = shape->shapeKind() == kInstanceKind
+                ? static_cast<const ShapeInstance*>(shape)->sourceShape()
+                : shape;
+            if (mesh && met.insert(mesh).second)
+                meshes.append(mesh);
+        }
+    }
+
+    bool written(const Shape& shape) const { return !selectedOnly || shape.isSelected(); }
+
+    const bool selectedOnly;
+    Array<const Shape*> objects;
+    Array<const Shape*> meshes;
+    bool holdsLights = false;
+};
+
 } // namespace
 
-unsigned scenePartsOf(const SceneObjectManager& objects, ObjectNameInFile nameInFile, unsigned wanted)
+unsigned scenePartsOf(
+    const SceneObjectManager& scene, bool selectedOnly, ObjectNameInFile nameInFile, unsigned wanted)
 {
+    const WrittenObjects written(scene, selectedOnly);
     unsigned parts = 0;
-    if ((wanted & kScenePartObjects) && objects.shapes3D().count > 1)
+    if ((wanted & kScenePartObjects) && written.objects.count > 1)
         parts |= kScenePartObjects;
-    if ((wanted & kScenePartSharedNames) && namesShared(objects.shapes3D(), nameInFile))
+    if ((wanted & kScenePartSharedNames) && namesShared(written.objects, nameInFile))
         parts |= kScenePartSharedNames;
-    if ((wanted & kScenePartLights) && !objects.lights().isEmpty())
+    if ((wanted & kScenePartLights) && written.holdsLights)
         parts |= kScenePartLights;
-    // An instance holds no mesh of its own: its source is on the list too.
     const unsigned inShapes
         = wanted & ~(kScenePartObjects | kScenePartSharedNames | kScenePartLights | kScenePartPins);
-    for (const Shape* shape : objects.shapes3D()) {
+    for (const Shape* mesh : written.meshes) {
         if ((parts & inShapes) == inShapes)
             break;
-        if (shape->shapeKind() != kInstanceKind)
-            parts |= partsOfShape(*shape, inShapes & ~parts);
+        parts |= partsOfShape(*mesh, inShapes & ~parts);
     }
+    // A proxy is written with its source alone.
     if (wanted & kScenePartPins)
-        for (const Shape* proxy : objects.uvProxies())
-            if (holdsPins(*proxy)) {
+        for (const Shape* proxy : scene.uvProxies()) {
+            const Shape* source = static_cast<const TextureProxy*>(proxy)->source;
+            if (source && written.written(*source) && holdsPins(*proxy)) {
                 parts |= kScenePartPins;
                 break;
             }
+        }
     return parts;
+}
+
+bool holdsWhatAFileKeeps(const SceneObjectManager& scene, bool selectedOnly, unsigned keeps)
+{
+    const WrittenObjects written(scene, selectedOnly);
+    for (const Shape* mesh : written.meshes) {
+        if (!mesh->faces.isEmpty() || ((keeps & kScenePartPoints) && !mesh->vertices.isEmpty()))
+            return true;
+        if (keeps & kScenePartLooseEdges)
+            for (const Edge* edge : mesh->edges)
+                if (edge->faces.isEmpty())
+                    return true;
+    }
+    return false;
 }
 
 String scenePartNames(unsigned parts)
@@ -105,6 +172,7 @@ String scenePartNames(unsigned parts)
         { kScenePartHoles, "faces with holes" },
         { kScenePartLooseEdges, "loose edges" },
         { kScenePartPoints, "objects made only of points" },
+        { kScenePartUnusedVertices, "unused vertices" },
         { kScenePartUvs, "texture coordinates" },
         { kScenePartPins, "pinned UVs" },
         { kScenePartObjects, "separate objects" },

@@ -20,18 +20,27 @@ enum ScenePart : unsigned {
     kScenePartUvs = 1u << 9, // texture coordinates of a mapped mesh
     kScenePartLooseEdges = 1u << 10, // edges that border no face
     kScenePartPoints = 1u << 11, // objects of points alone, without an edge
+    kScenePartUnusedVertices = 1u << 12, // points of a mesh with edges that no edge ends at
 };
-constexpr unsigned kEveryScenePart = (1u << 12) - 1;
+constexpr unsigned kEveryScenePart = (1u << 13) - 1;
 
 // How a writer names an object in its file, where its reader joins the
 // objects of one name.
 using ObjectNameInFile = String (*)(const String& objectName);
 
-// Which of the wanted parts the scene's 3D objects, lights and UV proxies
-// hold: a part not wanted is not looked for, and the look stops once every
-// wanted part is found. Objects share a name when nameInFile gives them one
-// (when null, when their own names are equal).
-unsigned scenePartsOf(const SceneObjectManager& objects, ObjectNameInFile nameInFile, unsigned wanted);
+// Which of the wanted parts the 3D objects, lights and UV proxies a save
+// writes hold (with selectedOnly those of the selected objects, and the
+// mesh of a selected instance): a part not wanted is not looked for, and the
+// look stops once every wanted part is found. Objects share a name when
+// nameInFile gives them one (when null, when their own names are equal).
+unsigned scenePartsOf(
+    const SceneObjectManager& objects, bool selectedOnly, ObjectNameInFile nameInFile, unsigned wanted);
+
+// Whether the objects a save writes hold something a model file keeps of
+// its own: a face, or where keeps says so a loose edge
+// (kScenePartLooseEdges) or a point of an object without faces, which is
+// written as a point (kScenePartPoints).
+bool holdsWhatAFileKeeps(const SceneObjectManager& objects, bool selectedOnly, unsigned keeps);
 
 // The parts named in a list for a sentence: "creases and subdivision levels";
 // empty for none.

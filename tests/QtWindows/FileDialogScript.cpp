@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 constexpr int kListingPatienceMs = 5000;
@@ -25,6 +27,12 @@ FileDialogScript::FileDialogScript(const QString& path, const QString& listedNam
 
 void FileDialogScript::arm()
 {
+    timer.start();
+}
+
+void FileDialogScript::armAfter(std::function<bool()> answered)
+{
+    earlierAnswered = std::move(answered);
     timer.start();
 }
 
@@ -76,6 +84,8 @@ void FileDialogScript::typeChosenName(QFileDialog& dialog)
 
 void FileDialogScript::poll()
 {
+    if (earlierAnswered && !earlierAnswered())
+        return;
     QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible() || !shown.ready(*dialog))
         return;

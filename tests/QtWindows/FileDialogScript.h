@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class QFileDialog;
 
 class FileDialogScript {
@@ -23,6 +25,9 @@ public:
     // dialog's filters that starts with the text ("Vanto Ascii File").
     void chooseType(const QString& filterStart) { typeStart = filterStart; }
     void arm();
+    // Starts watching once `earlierAnswered` holds, so that a dialog an
+    // earlier script answers is never taken for the one after it.
+    void armAfter(std::function<bool()> earlierAnswered);
     bool answered() const { return done; }
     const QString& title() const { return shownTitle; }
     const QString& folder() const { return shownFolder; }
@@ -43,5 +48,6 @@ private:
     QTimer timer;
     ModalOnServer shown;
     QElapsedTimer waiting;
+    std::function<bool()> earlierAnswered;
     bool done = false;
 };

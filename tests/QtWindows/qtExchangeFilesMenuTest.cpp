@@ -3,6 +3,7 @@
 // redone with the keys.
 #include "FileDialogScript.h"
 #include "MenuUser.h"
+#include "ModalScript.h"
 #include "ShippedWindowTest.h"
 
 #include "core/Face.h"
@@ -30,12 +31,17 @@ protected:
     QString path(const std::string& name) { return QString::fromStdString(documents.file(name)); }
 
     // Chooses the entry and answers its file dialog with the path, of the
-    // file type when one is given; answers the dialog's title.
+    // file type when one is given, and Yes to a box that may follow; answers
+    // the dialog's title.
     QString chooseWithFile(Command command, const QString& file, const QString& type = QString())
     {
         FileDialogScript answer(file);
         answer.chooseType(type);
         answer.arm();
+        // What the type cannot keep of the scene is left out: the box that
+        // names it is answered Yes.
+        ModalScript writeWithout(QStringLiteral("Yes"));
+        writeWithout.armAfter([&answer] { return answer.answered(); });
         EXPECT_TRUE(user.choose(command)) << commandNumber(command);
         EXPECT_TRUE(answer.answered()) << commandNumber(command);
         return answer.title();

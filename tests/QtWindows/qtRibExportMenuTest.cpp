@@ -47,6 +47,10 @@ protected:
         FileDialogScript answer(path(name));
         answer.chooseType(QStringLiteral("Rib File"));
         answer.arm();
+        // What the type cannot keep of the scene is left out: the box that
+        // names it is answered Yes.
+        ModalScript writeWithout(QStringLiteral("Yes"));
+        writeWithout.armAfter([&answer] { return answer.answered(); });
         if (!menus.choose(Command::ExportScene) || !answer.answered())
             return std::string();
         std::ifstream in(documents.file(name));

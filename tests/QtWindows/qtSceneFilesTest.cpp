@@ -9,7 +9,6 @@
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
 
-#include "core/ObjectPool.h"
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
@@ -21,6 +20,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
+#include "support/PartsFormatsLose.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
@@ -222,7 +222,7 @@ TEST_F(ShippedBindingsFiles, LinesAndPointsAFileCannotKeepAreNamedAndCtrlSAsksFo
     window.openSceneFile(path("guides.obj"));
     ASSERT_TRUE(opened.answered());
     EXPECT_TRUE(opened.shownText().simplified().contains(
-        QStringLiteral("Left out: 1 l (loose edges), 1 p (points), 5 v no face uses.")))
+        QStringLiteral("Left out: 1 loose edge, 1 point object, 5 unused vertices.")))
         << opened.shownText().toStdString();
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("File loaded without the parts Vanto does not read."));
     ASSERT_EQ(shapes().count, 1);
@@ -235,18 +235,8 @@ TEST_F(ShippedBindingsFiles, LinesAndPointsAFileCannotKeepAreNamedAndCtrlSAsksFo
     EXPECT_EQ(readWholeFile(documents.file("guides.obj")), guides) << "the file read in part is left as it was";
     ASSERT_TRUE(fs::exists(documents.file("guides.3ds")));
 
-    Shape& quad = *shapes()[0];
-    Vertex* from = ObjectPool<Vertex>::create(0.0f, 0.0f, 1.0f);
-    Vertex* to = ObjectPool<Vertex>::create(1.0f, 0.0f, 1.0f);
-    quad.addVertex(from);
-    quad.addVertex(to);
-    quad.addEdge(ObjectPool<Edge>::create(from, to));
-    quad.renumberElements();
-    Shape* markers = ObjectPool<Shape>::create();
-    for (int i = 0; i < 3; ++i)
-        markers->addVertex(ObjectPool<Vertex>::create(2.0f, float(i), 0.0f));
-    markers->renumberElements();
-    controller().objectManager().addShape(markers);
+    parts_formats_lose::addLooseEdge(*shapes()[0]);
+    controller().objectManager().addShape(parts_formats_lose::pointObject());
     const std::string saved = readWholeFile(documents.file("guides.3ds"));
     ModalScript unkept(QStringLiteral("OK"));
     unkept.arm();

@@ -2,6 +2,7 @@
 // Scene..., the file type picked in the dialog.
 #include "FileDialogScript.h"
 #include "MenuUser.h"
+#include "ModalScript.h"
 #include "ShippedWindowTest.h"
 
 #include "core/Point3D.h"
@@ -31,6 +32,10 @@ protected:
         FileDialogScript answer(QString::fromStdString(documents.file(name)));
         answer.chooseType(type);
         answer.arm();
+        // What the type cannot keep of the scene is left out: the box that
+        // names it is answered Yes.
+        ModalScript writeWithout(QStringLiteral("Yes"));
+        writeWithout.armAfter([&answer] { return answer.answered(); });
         EXPECT_TRUE(user.choose(Command::ExportScene));
         EXPECT_TRUE(answer.answered());
         EXPECT_EQ(answer.title(), QStringLiteral("Export Scene"));

@@ -712,19 +712,19 @@ TEST_F(DxfFormat, WhatIsLeftOutIsSaidAndAFileOfNothingElseIsRefused)
         const char* problem;
         int faces;
     } cases[] = {
-        { "a circle alone", fileWithBlocks({}, circle), false, "Nothing in the file could be read. Left out: 1 CIRCLE.",
+        { "a circle alone", fileWithBlocks({}, circle), false, "Nothing in the file could be read. Left out: 1 CIRCLE entity.",
             0 },
         { "two circles, a 3D polyline and a MESH",
             fileWithBlocks({}, joined({ circle, subdivisionQuad("Layer 1"), circle, polyline3d, face })), true,
-            "Left out: 2 CIRCLE, 1 POLYLINE lines (no mesh).", 2 },
+            "Left out: 2 CIRCLE entities, 1 POLYLINE line (no mesh).", 2 },
         { "a MESH whose face names a point it lacks",
             fileWithBlocks({}, joined({ subdivisionQuad("Layer 1", 7), face })), true,
-            "Left out: 1 MESH without a face, 1 MESH faces naming a point twice or none of theirs.", 1 },
+            "Left out: 1 MESH without a face, 1 MESH face naming a point twice or none of its mesh's.", 1 },
         { "an INSERT of a block not defined",
             fileWithBlocks({}, joined({ insertOf("None", "Layer 1", { 0, 0, 0 }), face })), true,
-            "Left out: 1 INSERT of blocks not defined.", 1 },
+            "Left out: 1 INSERT of a block not defined.", 1 },
         { "a polygon mesh a vertex short", fileWithBlocks({}, polygonMesh("Grid", 3, 4, 0, 11)), false,
-            "Nothing in the file could be read. Left out: 1 polygon meshes whose vertices do not match their size.",
+            "Nothing in the file could be read. Left out: 1 polygon mesh whose vertices do not match its size.",
             0 },
         { "a block placing itself",
             fileWithBlocks(blockDefinition("Loop", { 0, 0, 0 }, joined({ face, insertOf("Loop", "0", { 1, 0, 0 }) })),
@@ -736,7 +736,7 @@ TEST_F(DxfFormat, WhatIsLeftOutIsSaidAndAFileOfNothingElseIsRefused)
         { "an array of a billion copies of a long block",
             fileWithBlocks(blockDefinition("Long", { 0, 0, 0 }, comments),
                 joined({ insertOf("Long", "Layer 1", { 0, 0, 0 }, { { 70, "100000" }, { 71, "10000" } }), face })),
-            true, "Left out: 1 INSERT copies past the reader's limit.", 1 },
+            true, "Left out: 1 INSERT copy past the reader's limit.", 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

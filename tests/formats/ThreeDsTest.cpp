@@ -1,6 +1,7 @@
 #include "formats/ThreeDsFormat.h"
 
 #include "core/AtomicFile.h"
+#include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "formats/SceneForExport.h"
 #include "scene/Material.h"
@@ -431,9 +432,11 @@ TEST_F(ThreeDs, FacesOfTheDefaultMaterialNameNoMaterialTheFileLacks)
 
 TEST_F(ThreeDs, AMeshOfMorePointsThanAFaceCanNameIsRefusedAndTheTargetKept)
 {
+    // One face, so that the file holds something the reader takes.
     Shape* many = ObjectPool<Shape>::create();
     for (int i = 0; i < 65536; ++i)
-        many->addVertex(ObjectPool<Vertex>::create(float(i), 0, 0));
+        many->addVertex(ObjectPool<Vertex>::create(float(i), float(i == 1), 0));
+    many->addFace(ObjectPool<Face>::create(many->vertices[0], many->vertices[1], many->vertices[2]));
     objects().addShape(many);
     const std::string target = scene.documents.file("many.3ds");
     writeWholeFile(target, "previous content");
@@ -598,7 +601,8 @@ TEST_F(ThreeDs, AKeyframerIsLeftUnreadWhateverItsNodesName)
 // A mesh keeps no face when its only triangle names a point twice, when
 // its corners weld together, or when it has points alone: it is left out,
 // so a file of nothing else is refused and the scene keeps what it held.
-// Points alone (another modeler's marker) are named as left out.
+// Points alone (another modeler's marker) and triangles that all weld away
+// are named as left out, so Save asks before writing the file without them.
 TEST_F(ThreeDs, AMeshThatKeepsNoFaceIsLeftOut)
 {
     const PeerMesh triangle { { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, { { 0, 1, 2 } }, {}, 0, {} };
@@ -610,9 +614,10 @@ TEST_F(ThreeDs, AMeshThatKeepsNoFaceIsLeftOut)
     const Case cases[] = {
         { "a point twice", { { { 0, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 1 } }, {}, 0, {} },
             threeDsProblemText(ThreeDsProblem::BadIndex) },
-        { "corners that weld", { { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 2 } }, {}, 0, {} }, "" },
+        { "corners that weld", { { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 2 } }, {}, 0, {} },
+            "Left out: 1 mesh whose triangles all lack area." },
         { "points alone", { { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, {}, {}, 0, {} },
-            "Left out: 1 meshes of points alone." },
+            "Left out: 1 point object." },
     };
     for (const Case& test : cases) {
         scene_file_fixtures::emptyScene(objects());

@@ -1,5 +1,4 @@
 #include "core/Face.h"
-#include "core/ObjectPool.h"
 #include "formats/DxfFormat.h"
 #include "formats/SceneFileText.h"
 #include "prefs/SettingsGroupIds.h"
@@ -21,6 +20,7 @@
 #include "support/HangWatch.h"
 #include "support/KernelRefusals.h"
 #include "support/MeshFixtures.h"
+#include "support/PartsFormatsLose.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 
@@ -55,18 +55,26 @@ protected:
     std::string lastStatus() { return window().statusMessages.empty() ? "" : window().statusMessages.back(); }
     std::string recent(int i) { return document().recentFiles()[i].c_str(); }
 
-    // A modified scene with one cube, saved as name in the folder.
+    // A modified scene with one cube, saved as name in the folder, whatever
+    // its format loses of the cube.
     void saveCube(const std::string& name)
     {
         run(Command::Cube);
         window().savePaths.push_back(file(name));
+        window().unscriptedAnswer = kAnswerYes;
         run(Command::SaveSceneAs);
+        window().unscriptedAnswer = kAnswerNo;
     }
     std::string autosave(int n)
     {
         return std::string(document().autosave().folder().c_str()) + "save" + std::to_string(n) + ".vnb";
     }
     void secondsSinceLastAutosave(int seconds) { document().autosave().setLastTime(std::time(nullptr) - seconds); }
+
+    // Parts only the scene files keep all of, beside the first object.
+    void addLooseEdge() { parts_formats_lose::addLooseEdge(*objects().shapes3D()[0]); }
+    void addUnusedVertex() { parts_formats_lose::addUnusedVertex(*objects().shapes3D()[0]); }
+    void addPointObject() { objects().addShape(parts_formats_lose::pointObject()); }
 
     SceneFixture scene;
     TemporaryFolder folder;
@@ -393,7 +401,7 @@ TEST_F(FileCommands, ASoundFileWithPartsNoReaderTakesOpensAndItsBoxNamesThem)
     ASSERT_EQ(window().questions.size(), questions + 1) << "a box says what was left out";
     EXPECT_EQ(window().questions.back(),
         file("parts.dxf")
-            + " holds parts Vanto does not read. Left out: 1 CIRCLE. Save asks for a file name so that the file is "
+            + " holds parts Vanto does not read. Left out: 1 CIRCLE entity. Save asks for a file name so that the file is "
               "not overwritten without them.");
     EXPECT_TRUE(modified());
     EXPECT_EQ(lastStatus(), "File loaded without the parts Vanto does not read.") << "the status line agrees";
@@ -418,7 +426,7 @@ TEST_F(FileCommands, AnObjWithLinesAndPointsOpensNamingThemAndSaveAsksForAName)
     ASSERT_EQ(window().questions.size(), questions + 1) << "a box says what was left out";
     EXPECT_EQ(window().questions.back(),
         file("guides.obj")
-            + " holds parts Vanto does not read. Left out: 1 l (loose edges), 1 p (points), 5 v no face uses. Save "
+            + " holds parts Vanto does not read. Left out: 1 loose edge, 1 point object, 5 unused vertices. Save "
               "asks for a file name so that the file is not overwritten without them.");
     EXPECT_EQ(lastStatus(), "File loaded without the parts Vanto does not read.");
 
@@ -478,7 +486,7 @@ TEST_F(FileCommands, ARefusedFileOfPartsNoReaderTakesNamesThem)
     run(Command::OpenScene);
     ASSERT_FALSE(window().questions.empty());
     EXPECT_EQ(window().questions.back(),
-        "Could not open " + file("circles.dxf") + ". Nothing in the file could be read. Left out: 3 CIRCLE.");
+        "Could not open " + file("circles.dxf") + ". Nothing in the file could be read. Left out: 3 CIRCLE entities.");
 }
 
 // A DXF without its closing EOF was cut short: it opens what it holds with
@@ -489,6 +497,7 @@ TEST_F(FileCommands, ADxfCutShortOpensAsDamagedAndSaveAsksForAName)
     saveCube("two.vnb");
     run(Command::Cube);
     window().savePaths.push_back(file("two.dxf"));
+    window().answers.push_back(kAnswerYes);
     run(Command::SaveSceneAs);
     const std::string whole = readWholeFile(file("two.dxf"));
     const std::string cut = whole.substr(0, whole.size() * 3 / 4);
@@ -536,6 +545,8 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         };
     };
     const Edit crateA = [this] { objects().shapes3D()[0]->name = "Crate A"; };
+    // The face takes the cube's first four corners around the frame's
+    // hole, so the frame's own four corners are left unused.
     const Edit hole = [this] {
         Shape& cube = *objects().shapes3D()[0];
         mesh_fixtures::addFrameWithHole(cube, { 4 + 8, 5 + 8, 6 + 8, 7 + 8 });
@@ -563,20 +574,9 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         run(Command::RecreateUVsPerFace);
     };
     const Edit withoutUvs = [&exportUvs] { exportUvs = false; };
-    const Edit looseEdge = [this] {
-        Shape& cube = *objects().shapes3D()[0];
-        Vertex* from = mesh_fixtures::addVertex(cube, 2, 0, 0);
-        Vertex* to = mesh_fixtures::addVertex(cube, 3, 0, 0);
-        cube.addEdge(ObjectPool<Edge>::create(from, to));
-        cube.renumberElements();
-    };
-    const Edit points = [this] {
-        Shape* markers = ObjectPool<Shape>::create();
-        markers->name = "Markers";
-        for (int i = 0; i < 3; ++i)
-            mesh_fixtures::addVertex(*markers, 4, float(i), 0);
-        objects().addShape(markers);
-    };
+    const Edit looseEdge = [this] { addLooseEdge(); };
+    const Edit points = [this] { addPointObject(); };
+    const Edit unusedVertex = [this] { addUnusedVertex(); };
     const struct {
         const char* file;
         std::vector<Edit> edits;
@@ -587,7 +587,7 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         { "stepped.3ds", { crease, level }, "creases and subdivision levels" },
         { "displaced.obj", { displace }, "painted displacement" },
         { "displaced.rib", { displace }, "painted displacement and texture coordinates" },
-        { "holed.fac", { hole }, "faces with holes" },
+        { "holed.fac", { hole }, "faces with holes and unused vertices" },
         { "pinned.obj", { pin }, "pinned UVs" },
         { "unmapped.obj", { withoutUvs }, "texture coordinates" },
         { "opened.dxf", { reopen, move }, "" },
@@ -608,13 +608,17 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         { "points.fac", { points }, "" },
         { "guides.dxf", { reopen, looseEdge, points }, "objects made only of points" },
         { "edged.dxf", { reopen, looseEdge }, "" },
-        { "all.vna", { crease, displace, level, hole, pin, secondCube, paint, light, looseEdge, points }, "" },
-        { "all.vnb", { crease, displace, level, hole, pin, secondCube, paint, light, looseEdge, points }, "" },
+        { "unused.obj", { unusedVertex }, "unused vertices" },
+        { "unused.fac", { unusedVertex, points }, "unused vertices" },
+        { "unused.dxf", { reopen, looseEdge, unusedVertex }, "unused vertices" },
+        { "all.vna", { crease, displace, level, hole, pin, secondCube, paint, light, looseEdge, points, unusedVertex },
+            "" },
+        { "all.vnb", { crease, displace, level, hole, pin, secondCube, paint, light, looseEdge, points, unusedVertex },
+            "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         exportUvs = true;
-        window().answers.push_back(kAnswerNo);
         run(Command::NewScene);
         saveCube(c.file);
         ASSERT_EQ(document().fileName().c_str(), file(c.file));
@@ -639,6 +643,186 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         EXPECT_EQ(readWholeFile(file(c.file)), before) << "the cancelled dialog wrote nothing";
     }
     exportUvs = true;
+}
+
+// Save As, Export and Save Incremental into a format that would lose parts
+// of the scene name them in a box and write only on Yes; No goes back to
+// the dialog, Cancel saves nothing. The scene files keep every part and
+// are written without a question, and read back whole.
+TEST_F(FileCommands, SaveAsExportAndIncrementalNameWhatTheFormatLosesAndWriteOnlyWhenTold)
+{
+    run(Command::Cube);
+    addLooseEdge();
+    addUnusedVertex();
+    addPointObject();
+    const struct {
+        const char* extension;
+        const char* lost; // empty: kept whole
+    } cases[] = {
+        { "obj", "loose edges, objects made only of points and unused vertices" },
+        { "3ds", "loose edges, objects made only of points and unused vertices" },
+        { "dxf", "objects made only of points, unused vertices and texture coordinates" },
+        { "fac", "loose edges and unused vertices" },
+        { "vnb", "" },
+        { "vna", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::string name = file(std::string("guides.") + c.extension);
+        const auto question = [&c](const std::string& path) {
+            return path + " cannot keep the scene's " + c.lost
+                + ". Write the file without them? No goes back to choose another name or type.";
+        };
+        const size_t dialogs = window().dialogTitles.size();
+        const size_t questions = window().questions.size();
+        const std::string current = document().fileName().c_str();
+        if (*c.lost == 0) {
+            window().savePaths.push_back(name);
+            run(Command::SaveSceneAs);
+            EXPECT_EQ(window().questions.size(), questions);
+            window().openPaths.push_back(name);
+            run(Command::OpenScene);
+            ASSERT_EQ(objects().shapes3D().count, 2);
+            EXPECT_EQ(objects().shapes3D()[0]->vertices.count, 11) << "the unused vertex is read back";
+            EXPECT_EQ(objects().shapes3D()[0]->edges.count, 13) << "the loose edge is read back";
+            EXPECT_EQ(objects().shapes3D()[1]->vertices.count, 3);
+            continue;
+        }
+        window().savePaths.push_back(name);
+        window().answers.push_back(kAnswerNo);
+        run(Command::SaveSceneAs);
+        ASSERT_EQ(window().questions.size(), questions + 1);
+        EXPECT_EQ(window().questions.back(), question(name));
+        ASSERT_EQ(window().dialogTitles.size(), dialogs + 2) << "No goes back to the dialog";
+        EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+        EXPECT_FALSE(fs::exists(name));
+        EXPECT_EQ(document().fileName().c_str(), current);
+
+        window().savePaths.push_back(name);
+        window().answers.push_back(kAnswerCancel);
+        run(Command::ExportScene);
+        ASSERT_EQ(window().questions.size(), questions + 2);
+        EXPECT_EQ(window().questions.back(), question(name));
+        ASSERT_EQ(window().dialogTitles.size(), dialogs + 3) << "Cancel asks for no other file";
+        EXPECT_EQ(window().dialogTitles.back(), "Export Scene");
+        EXPECT_FALSE(fs::exists(name));
+
+        window().savePaths.push_back(name);
+        window().answers.push_back(kAnswerYes);
+        run(Command::SaveSceneAs);
+        EXPECT_TRUE(fs::exists(name));
+        EXPECT_EQ(document().fileName().c_str(), name);
+        EXPECT_FALSE(modified());
+
+        // Save's own box, then its dialog, which asks again.
+        const std::string before = readWholeFile(name);
+        window().savePaths.push_back(name);
+        window().answers.push_back(kAnswerCancel);
+        run(Command::SaveScene);
+        ASSERT_GE(window().questions.size(), 2u);
+        EXPECT_EQ(window().questions[window().questions.size() - 2],
+            name + " cannot keep the scene's " + c.lost + ". Save asks for a file name so that they are not lost.");
+        EXPECT_EQ(window().questions.back(), question(name));
+        EXPECT_EQ(readWholeFile(name), before);
+
+        const std::string numbered = file(std::string("guides001.") + c.extension);
+        window().answers.push_back(kAnswerYes);
+        run(Command::SaveIncremental);
+        EXPECT_EQ(window().questions.back(), question(numbered));
+        EXPECT_TRUE(fs::exists(numbered));
+        EXPECT_EQ(document().fileName().c_str(), numbered);
+
+        const std::string next = file(std::string("guides002.") + c.extension);
+        const size_t dialogsBefore = window().dialogTitles.size();
+        window().answers.push_back(kAnswerNo);
+        run(Command::SaveIncremental);
+        EXPECT_EQ(window().questions.back(), question(next));
+        ASSERT_EQ(window().dialogTitles.size(), dialogsBefore + 1) << "No asks for a file";
+        EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+        EXPECT_FALSE(fs::exists(next));
+        EXPECT_EQ(document().fileName().c_str(), numbered);
+    }
+}
+
+// Save Selected Objects looks only at what it writes.
+TEST_F(FileCommands, SaveSelectedNamesOnlyWhatTheSelectedObjectsWouldLose)
+{
+    run(Command::Cube);
+    addPointObject();
+    const auto selectOnly = [this](int object) {
+        Array<Geometry*> chosen;
+        chosen.append(objects().shapes3D()[object]);
+        scene.controller->selectionManager().replaceSelection(chosen);
+    };
+    selectOnly(0);
+    window().savePaths.push_back(file("cube.obj"));
+    run(Command::SaveSelectedObjects);
+    EXPECT_TRUE(window().questions.empty());
+    EXPECT_TRUE(fs::exists(file("cube.obj")));
+
+    selectOnly(1);
+    window().savePaths.push_back(file("markers.obj"));
+    run(Command::SaveSelectedObjects);
+    ASSERT_EQ(window().questions.size(), 1u);
+    EXPECT_EQ(window().questions.back(),
+        file("markers.obj")
+            + " cannot keep the selection's objects made only of points. Write the file without them? No goes "
+              "back to choose another name or type.");
+    EXPECT_FALSE(fs::exists(file("markers.obj")));
+}
+
+// A model file that would hold nothing its reader takes is not written, and
+// the reason says so; the formats that keep points write them, and their
+// files open again. A file of that name stays as it was.
+TEST_F(FileCommands, ASceneOfPointsAloneIsWrittenWhereItOpensAgainAndRefusedWithTheReasonElsewhere)
+{
+    addPointObject();
+    const struct {
+        const char* name;
+        const char* refusal; // empty: written
+    } cases[] = {
+        { "points.vnb", "" },
+        { "points.vna", "" },
+        { "points.fac", "" },
+        { "points.obj", "The type Obj File keeps only faces" },
+        { "points.3ds", "The type 3ds File keeps only faces" },
+        { "points.dxf", "The type Dxf File keeps only faces and loose edges" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        writeWholeFile(path, "earlier");
+        window().answers.push_back(kAnswerYes);
+        window().savePaths.push_back(path);
+        run(Command::ExportScene);
+        if (*c.refusal) {
+            EXPECT_EQ(window().questions.back(),
+                "Could not save " + path + ". " + c.refusal
+                    + ", and the scene holds none: the file could not be opened again. The file on disk was left as "
+                      "it was.");
+            EXPECT_EQ(readWholeFile(path), "earlier");
+            continue;
+        }
+        EXPECT_NE(readWholeFile(path), "earlier");
+        SceneFixture reader;
+        String problem;
+        ASSERT_TRUE(importFile(path.c_str(), reader.controller->managerTable(), &problem)) << problem.c_str();
+        const SceneObjectManager& read = reader.controller->objectManager();
+        ASSERT_EQ(read.shapes3D().count, 1);
+        EXPECT_EQ(read.shapes3D()[0]->vertices.count, 3);
+        EXPECT_TRUE(read.shapes3D()[0]->faces.isEmpty());
+    }
+
+    // Save Incremental says why before it asks for another file.
+    document().setFileName(String(file("points.obj").c_str()));
+    window().answers.push_back(kAnswerYes);
+    run(Command::SaveIncremental);
+    EXPECT_EQ(lastStatus(),
+        "Could not save " + file("points001.obj")
+            + ". The type Obj File keeps only faces, and the scene holds none: the file could not be opened again. "
+              "The file on disk was left as it was.");
+    EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+    EXPECT_FALSE(fs::exists(file("points001.obj")));
 }
 
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)
