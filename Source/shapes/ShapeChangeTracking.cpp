@@ -286,8 +286,9 @@ void Shape::listNoMarks()
 
 // The edit's promise (EditRegion.h) bounds what changed: only the centres
 // gained or lost faces, every face that gained a corner is one it made or
-// reshaped (in the region), and the vertices it kept hold their indices.
-// The last is checked where it can fail, the rest is taken on trust as the
+// reshaped (in the region), and the vertices it kept hold their indices
+// or moved down in order past those it took out. The last is checked
+// where it can fail, the rest is taken on trust as the
 // normals' update takes it. A centre's faces are those it kept and those of
 // the region at it; it stays loose where it was, and becomes so without
 // faces or at an edge without faces the edit appended.
@@ -296,9 +297,10 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
     VertexFaces& lookup = vertexFaces;
     if (lookup.stamp != changeCountAtOpening || lookup.owner.count != lookup.first.count)
         return;
-    const int before = lookup.owner.count;
-    const int kept = std::min(before, vertices.count);
-    if (!keptVerticesHoldTheirIndices(region, kept))
+    int kept = std::min(lookup.owner.count, vertices.count);
+    if (kept > 0 && vertices[kept - 1] != lookup.owner[kept - 1])
+        kept = closeOverVerticesTakenOut();
+    if (kept < 0 || !keptVerticesHoldTheirIndices(region, kept))
         return;
     lookup.first.resize(vertices.count);
     lookup.count.resize(vertices.count);
@@ -363,6 +365,47 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
     if (lookup.unused * 2 <= lookup.faces.count + lookup.patchedFaces.count)
         lookup.stamp = changeCounter;
     listMarksAround(region, changeCountAtOpening, kept);
+}
+
+// An edit that took vertices out moved the survivors after them down in
+// order (its promise): their entries move down with them, and those of
+// the vertices taken out go. Answers how many vertices the lookup holds
+// then, or -1, changing nothing, where a survivor broke that order.
+int Shape::closeOverVerticesTakenOut()
+{
+    VertexFaces& lookup = vertexFaces;
+    const int before = lookup.owner.count;
+    // The entries whose vertex left, found by comparing runs of pointers.
+    Array<int> gone;
+    for (int i = 0, j = 0; i < before;) {
+        const int run = std::min(before - i, vertices.count - j);
+        Vertex* const* from = lookup.owner.items + i;
+        const int same = int(std::mismatch(from, from + run, vertices.items + j).first - from);
+        i += same;
+        j += same;
+        if (i == before)
+            break;
+        if (isListed(vertices, lookup.owner[i]))
+            return -1;
+        gone.append(i++);
+    }
+    // Each stretch between two gone entries moves down past those before it.
+    for (int k = 0; k < gone.count; ++k) {
+        lookup.unused += lookup.count[gone[k]];
+        const int from = gone[k] + 1;
+        const int to = k + 1 < gone.count ? gone[k + 1] : before;
+        const int at = gone[k] - k;
+        std::copy(lookup.first.items + from, lookup.first.items + to, lookup.first.items + at);
+        std::copy(lookup.count.items + from, lookup.count.items + to, lookup.count.items + at);
+        std::copy(lookup.loose.items + from, lookup.loose.items + to, lookup.loose.items + at);
+        std::copy(lookup.owner.items + from, lookup.owner.items + to, lookup.owner.items + at);
+    }
+    const int kept = before - gone.count;
+    lookup.first.resize(kept);
+    lookup.count.resize(kept);
+    lookup.loose.resize(kept);
+    lookup.owner.resize(kept);
+    return kept;
 }
 
 // Kept in order with those the edit made after them (its promise), the
