@@ -6,6 +6,7 @@
 //   --collect-atstart=no --toggle-collect='*measuredDelete*'
 // (the bench switches instrumentation on only around its Deletes).
 #include "BenchGrid.h"
+#include "ColdProcess.h"
 
 #include "core/CoreSettings.h"
 #include "scenecore/CommandIds.h"
@@ -17,26 +18,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kSide = 1000;
 constexpr int kDeletes = 10;
-
-double residentMegabytes()
-{
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
-        return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Elements round the middle of the first grid, each step's far enough from
 // the others that every Delete meets a grid as a file read leaves it.
@@ -103,11 +90,11 @@ void deleteOneElement(benchmark::State& state, int mode)
     for (auto _ : state) {
         state.PauseTiming();
         scene.select(step++);
-        const double before = residentMegabytes();
+        const long before = cold_process::residentKilobytesNow();
         state.ResumeTiming();
         measuredDelete(*scene.controller);
         state.PauseTiming();
-        growth += residentMegabytes() - before;
+        growth += double(cold_process::residentKilobytesNow() - before) / 1024.0;
         state.ResumeTiming();
     }
     state.counters["growthPerStepMB"] = growth / double(step);

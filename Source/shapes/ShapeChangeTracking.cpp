@@ -369,27 +369,35 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
 
 // An edit that took vertices out moved the survivors after them down in
 // order (its promise): their entries move down with them, and those of
-// the vertices taken out go. Answers how many vertices the lookup holds
-// then, or -1, changing nothing, where a survivor broke that order.
+// the vertices taken out go. Past each vertex taken out, every survivor
+// stands one place further down than its entry, so each is found by a
+// binary search. Answers how many vertices the lookup holds then, or -1,
+// changing nothing, where an entry the search lands on is of a vertex
+// still in the mesh.
 int Shape::closeOverVerticesTakenOut()
 {
     VertexFaces& lookup = vertexFaces;
     const int before = lookup.owner.count;
-    // The entries whose vertex left, found by comparing runs of pointers.
+    auto inPlace = [&](int entry, int shift) {
+        const int at = entry - shift;
+        return at < vertices.count && vertices[at] == lookup.owner[entry];
+    };
     Array<int> gone;
-    for (int i = 0, j = 0; i < before;) {
-        const int run = std::min(before - i, vertices.count - j);
-        Vertex* const* from = lookup.owner.items + i;
-        const int same = int(std::mismatch(from, from + run, vertices.items + j).first - from);
-        i += same;
-        j += same;
-        if (i == before)
-            break;
-        if (isListed(vertices, lookup.owner[i]))
+    for (int from = 0; from < before && !inPlace(before - 1, gone.count);) {
+        int low = from;
+        int high = before - 1;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (inPlace(middle, gone.count))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (isListed(vertices, lookup.owner[low]))
             return -1;
-        gone.append(i++);
+        gone.append(low);
+        from = low + 1;
     }
-    // Each stretch between two gone entries moves down past those before it.
     for (int k = 0; k < gone.count; ++k) {
         lookup.unused += lookup.count[gone[k]];
         const int from = gone[k] + 1;

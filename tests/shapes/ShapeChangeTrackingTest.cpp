@@ -5,9 +5,9 @@
 #include "shapes/LevelArraysAccess.h"
 #include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
-#include "shapes/ShapeFaceLookup.h"
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
+#include "support/NamedVertexDelete.h"
 #include "support/PointExpect.h"
 #include "support/ShapeLevelsAccess.h"
 #include "support/SubdivisionChecks.h"
@@ -492,13 +492,7 @@ TEST(ShapeChangeTracking, ALookupPatchedRoundAnEditCollectsWhatThePassFinds)
             topology.touches(one);
             shape.deleteFaces(one);
         } else {
-            const Array<Vertex*> vertex = listOf({ shape.vertices[edit.element] });
-            ShapeFaceLookup around(shape);
-            Array<Face*> fan;
-            ASSERT_TRUE(shape.canDeleteVerticesInPlace(vertex, around, fan));
-            TopologyEdit topology(shape);
-            topology.touches(fan);
-            shape.deleteVertices(vertex, nullptr, &around);
+            deleteVerticesNamed(shape, listOf({ shape.vertices[edit.element] }));
         }
         EXPECT_TRUE(shape.hasCurrentVertexIndices());
         for (int v = 0; v < shape.vertices.count; ++v) {

@@ -11,6 +11,7 @@
 #include "shapes/ShapeFaceLookup.h"
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
+#include "support/NamedVertexDelete.h"
 #include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
@@ -121,26 +122,6 @@ Vertex* vertexAt(Shape& shape, int column, int row)
     return shape.vertices[row * (kSide + 1) + column];
 }
 
-Array<Vertex*> verticesAt(Shape& shape, std::initializer_list<std::pair<int, int>> points)
-{
-    Array<Vertex*> list;
-    for (const auto& point : points)
-        list.append(vertexAt(shape, point.first, point.second));
-    return list;
-}
-
-// A vertex delete as the Delete command runs one: the faces round the
-// vertices named before, from the shape's lookup.
-void deleteVerticesNamed(Shape& shape, const Array<Vertex*>& vertices)
-{
-    ShapeFaceLookup around(shape);
-    Array<Face*> fans;
-    ASSERT_TRUE(shape.canDeleteVerticesInPlace(vertices, around, fans));
-    TopologyEdit edit(shape);
-    edit.touches(fans);
-    shape.deleteVertices(vertices, nullptr, &around);
-}
-
 struct RegionCase {
     std::string name;
     std::function<void(Shape&)> edit;
@@ -182,11 +163,11 @@ std::vector<RegionCase> regionCases()
             } },
         { "delete an inner vertex",
             [](Shape& s) {
-                deleteVerticesNamed(s, verticesAt(s, { { 2, 3 } }));
+                deleteVerticesNamed(s, listOf({ vertexAt(s, 2, 3) }));
             } },
         { "delete two vertices whose faces share corners",
             [](Shape& s) {
-                deleteVerticesNamed(s, verticesAt(s, { { 2, 2 }, { 4, 2 } }));
+                deleteVerticesNamed(s, listOf({ vertexAt(s, 2, 2), vertexAt(s, 4, 2) }));
             } },
         { "fill the hole of a block of four",
             [](Shape& s) {
