@@ -285,8 +285,8 @@ Edge* spokeIn(const Face& face, int at)
     return face.corners[(at + face.corners.count - 1) % face.corners.count].edge;
 }
 
-// Whether the fan's faces (keyed fan), crossed spoke by spoke from the
-// first, make one cycle through them all.
+// Whether the fan's faces (from first on), crossed spoke by spoke, make one
+// cycle through them all rather than several round the vertex.
 bool oneCycle(const Array<Face*>& faces, int first, const Vertex* vertex)
 {
     const int count = faces.count - first;
@@ -390,6 +390,7 @@ void deleteFansInPlace(InnerShape& mesh, VertexFans& fans, DroppedElements* drop
     Array<Edge*> unmerged;
     Array<Edge*> removed;
     Array<Face*> absorbed;
+    // A closed fan leaves no spoke unmerged, and every spoke goes.
     mesh.mergeFacesAcrossEdges(fans.spokes, unmerged, removed, absorbed);
     const int gone = takeFreshMarks();
     for (Face* face : absorbed)

@@ -59,9 +59,9 @@ Array<Geometry*> holeSidesTouched(const Array<Shape*>& shapes, const Array<Edge*
 // out in place (InnerShape::canDeleteVerticesInPlace), those faces are all
 // the edit touches; otherwise none are named and the record copies the
 // whole mesh.
-class VertexFans {
+class VerticesToDelete {
 public:
-    VertexFans(const Array<Shape*>& shapes, const Array<Vertex*>& vertices)
+    VerticesToDelete(const Array<Shape*>& shapes, const Array<Vertex*>& vertices)
     {
         if (shapes.count != 1 || vertices.isEmpty())
             return;
@@ -137,7 +137,7 @@ void SceneCommandManager::deleteSelection()
         if (faces.count == 0 && edges.count == 0 && vertices.count == 0)
             return;
         const Array<Shape*> shapes = selection.effectiveShapes();
-        const VertexFans fans(shapes, faces.count == 0 && edges.count == 0 ? vertices : Array<Vertex*>());
+        const VerticesToDelete fans(shapes, faces.count == 0 && edges.count == 0 ? vertices : Array<Vertex*>());
         // Deleting selects nothing: the rebuild below follows what went.
         GeometryEditOptions options;
         options.touched = faces.count == 0 && edges.count == 0 ? fans.touched : facesElseEdges(faces, edges);

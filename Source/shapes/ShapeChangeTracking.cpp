@@ -287,9 +287,8 @@ void Shape::listNoMarks()
 // The edit's promise (EditRegion.h) bounds what changed: only the centres
 // gained or lost faces, every face that gained a corner is one it made or
 // reshaped (in the region), and the vertices it kept hold their indices
-// or moved down in order past those it took out. The last is checked
-// where it can fail, the rest is taken on trust as the
-// normals' update takes it. A centre's faces are those it kept and those of
+// or moved down in order past those it took out. The last is checked where
+// it can fail, the rest is taken on trust as the normals' update takes it. A centre's faces are those it kept and those of
 // the region at it; it stays loose where it was, and becomes so without
 // faces or at an edge without faces the edit appended.
 void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpening, int edgeCountAtOpening)
