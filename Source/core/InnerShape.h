@@ -741,7 +741,22 @@ public:
     // Dissolves vertices with at most two edges (dissolveVertices); the
     // others that remain go with all their edges (deleteEdges), so the
     // faces around a vertex of valence three or more merge into one.
-    void deleteVertices(const Array<Vertex*>& list, DroppedElements* dropped = nullptr);
+    // With a lookup of the faces round each vertex, vertices that
+    // canDeleteVerticesInPlace admits cost their faces and the elements
+    // after them in the lists instead, with the same result.
+    void deleteVertices(
+        const Array<Vertex*>& list, DroppedElements* dropped = nullptr, VertexFaceLookup* facesAround = nullptr);
+    // Whether deleteVertices with this lookup takes the vertices out in
+    // place; appends the faces round them, all it changes, when it does.
+    //   needs  symmetry off; every listed vertex this mesh's and without a
+    //          partner, where the lookup knows its faces and no edge without
+    //          faces ends; round it one closed fan of three or more faces,
+    //          without holes or partners, meeting it once each and round a
+    //          ring of distinct vertices; no face in two fans.
+    //   blind  to an edge at the vertex that borders a hole of a face
+    //          elsewhere alone, which the lookup does not list.
+    //   changes marks only.
+    bool canDeleteVerticesInPlace(const Array<Vertex*>& list, VertexFaceLookup& around, Array<Face*>& fanFaces);
     // Deletes every two-edge vertex whose loop neighbours lie straight on
     // through it, or fold straight back.
     void dissolveStraightVertices(DroppedElements* dropped = nullptr);
@@ -749,9 +764,9 @@ public:
     // are edited; nothing leaves the mesh's lists: the caller takes out the
     // removed edges and absorbed faces (lists may repeat them). Edges with
     // one face, or on a hole, are appended to unmerged. Needs at most two
-    // faces per listed edge; overwrites face and edge marks. Beyond one pass
-    // over the marks, linear in the corners it touches however many faces
-    // merge into one; only cutting an island off a loop costs the loop.
+    // faces per listed edge; overwrites face and edge marks and face keys
+    // round the listed edges. Linear in the corners it touches however many
+    // faces merge into one; only cutting an island off a loop costs the loop.
     void mergeFacesAcrossEdges(const Array<Edge*>& list, Array<Edge*>& unmerged, Array<Edge*>& removed,
                                Array<Face*>& absorbed);
     // The edges mergeFacesAcrossEdges left: an outer-loop border edge takes

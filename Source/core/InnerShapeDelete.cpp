@@ -5,6 +5,7 @@
 #include "core/ElementMembers.h"
 #include "core/FaceLoops.h"
 #include "core/VertexEdgeLists.h"
+#include "core/VertexFaceLookup.h"
 
 #include <algorithm>
 
@@ -165,23 +166,22 @@ template <class T> void sortByIndex(Array<T*>& list)
     std::sort(list.begin(), list.end(), [](const T* a, const T* b) { return a->index < b->index; });
 }
 
-// Takes the elements (in mesh order) out of the list; only those after the
-// first shift, so only they are renumbered.
+// Takes the elements (in mesh order, each at its index) out of the list;
+// only those after the first shift, so only they are renumbered.
 template <class T> void takeOutInOrder(Array<T*>& list, const Array<T*>& gone)
 {
     if (gone.isEmpty())
         return;
-    int kept = gone[0]->index;
-    int next = 0;
-    for (int i = kept; i < list.count; ++i) {
-        T* item = list[i];
-        if (next < gone.count && item == gone[next]) {
-            ++next;
-            continue;
-        }
-        item->index = kept;
-        list[kept++] = item;
+    const int count = list.count;
+    // Each stretch between two gone elements moves down past those before it.
+    for (int k = 0; k < gone.count; ++k) {
+        const int from = gone[k]->index + 1;
+        const int to = k + 1 < gone.count ? gone[k + 1]->index : count;
+        std::copy(list.items + from, list.items + to, list.items + gone[k]->index - k);
     }
+    const int kept = count - gone.count;
+    for (int i = gone[0]->index; i < kept; ++i)
+        list[i]->index = i;
     list.resize(kept);
 }
 
@@ -251,6 +251,172 @@ bool deleteFacesInPlace(InnerShape& mesh, const Array<Face*>& list, DroppedEleme
     return true;
 }
 
+// The vertices deleteVertices takes out in place, each inside a closed fan:
+// the faces round them and the edges between those (the spokes), each
+// vertex's spokes in mesh order, as the pass over the whole mesh merges them.
+struct VertexFans {
+    Array<Vertex*> vertices;
+    Array<Face*> faces;
+    Array<Edge*> spokes;
+};
+
+// The corner of the face at the vertex when it meets it exactly once, else -1.
+int onlyCornerAt(const Face& face, const Vertex* vertex)
+{
+    int at = -1;
+    for (int k = 0; k < face.corners.count; ++k) {
+        if (face.corners[k].vertex != vertex)
+            continue;
+        if (at >= 0)
+            return -1;
+        at = k;
+    }
+    return at;
+}
+
+// The spoke leaving the face's corner at the vertex, and the one arriving.
+Edge* spokeOut(const Face& face, int at)
+{
+    return face.corners[at].edge;
+}
+
+Edge* spokeIn(const Face& face, int at)
+{
+    return face.corners[(at + face.corners.count - 1) % face.corners.count].edge;
+}
+
+// Whether the fan's faces (from first on), crossed spoke by spoke, make one
+// cycle through them all rather than several round the vertex.
+bool oneCycle(const Array<Face*>& faces, int first, const Vertex* vertex)
+{
+    const int count = faces.count - first;
+    Face* face = faces[first];
+    Edge* crossed = spokeIn(*face, onlyCornerAt(*face, vertex));
+    for (int step = 0; step < count; ++step) {
+        const int at = onlyCornerAt(*face, vertex);
+        Edge* next = spokeOut(*face, at) == crossed ? spokeIn(*face, at) : spokeOut(*face, at);
+        face = next->faces[0] == face ? next->faces[1] : next->faces[0];
+        crossed = next;
+        if (face == faces[first])
+            return step == count - 1;
+    }
+    return false;
+}
+
+// Adds the vertex's fan, or answers false where it is not one closed fan
+// of its own (see canDeleteVerticesInPlace); faces of any fan so far
+// carry the number fanned.
+bool gatherFan(const InnerShape& mesh, Vertex* vertex, VertexFaceLookup& around, int fanned, VertexFans& fans)
+{
+    Array<Face*> found;
+    if (vertex->mirrorPartner || around.mayEndLooseEdge(vertex) || !around.appendFacesAt(vertex, found))
+        return false;
+    const int first = fans.faces.count;
+    const int own = takeFreshMarks();
+    for (Face* face : found) {
+        if (face->key == own)
+            continue;
+        if (face->number == fanned || !isAtItsIndex(mesh.faces, face) || face->mirrorPartner
+            || !face->holes.isEmpty() || onlyCornerAt(*face, vertex) < 0)
+            return false;
+        face->number = fanned;
+        face->key = own;
+        fans.faces.append(face);
+    }
+    const int firstSpoke = fans.spokes.count;
+    const int spoked = takeFreshMarks();
+    const int ringMark = takeFreshMarks();
+    int ringCorners = 0;
+    int ringVertices = 0;
+    for (int f = first; f < fans.faces.count; ++f) {
+        const Face& face = *fans.faces[f];
+        const int at = onlyCornerAt(face, vertex);
+        for (Edge* spoke : { spokeOut(face, at), spokeIn(face, at) }) {
+            if (!spoke || !isAtItsIndex(mesh.edges, spoke) || spoke->faces.count != 2
+                || spoke->faces[0]->key != own || spoke->faces[1]->key != own
+                || spoke->faces[0] == spoke->faces[1])
+                return false;
+            if (spoke->number != spoked) {
+                spoke->number = spoked;
+                fans.spokes.append(spoke);
+            }
+        }
+        if (spokeOut(face, at) == spokeIn(face, at))
+            return false;
+        ringCorners += face.corners.count - 2;
+        for (const FaceCorner& corner : face.corners) {
+            if (!corner.edge)
+                return false;
+            if (corner.vertex != vertex && corner.vertex->number != ringMark) {
+                corner.vertex->number = ringMark;
+                ++ringVertices;
+            }
+        }
+    }
+    const int count = fans.faces.count - first;
+    if (count < 3 || fans.spokes.count - firstSpoke != count || ringVertices != ringCorners
+        || !oneCycle(fans.faces, first, vertex))
+        return false;
+    std::sort(fans.spokes.begin() + firstSpoke, fans.spokes.end(),
+        [](const Edge* a, const Edge* b) { return a->index < b->index; });
+    fans.vertices.append(vertex);
+    return true;
+}
+
+bool gatherFans(InnerShape& mesh, const Array<Vertex*>& list, VertexFaceLookup& around, VertexFans& fans)
+{
+    if (mesh.isSymmetryOn() || !allAtTheirIndex(mesh.vertices, list) || !endsNumbered(mesh.faces)
+        || !endsNumbered(mesh.edges) || !endsNumbered(mesh.vertices))
+        return false;
+    const int listed = takeFreshMarks();
+    Array<Vertex*> doomed(list.count);
+    for (Vertex* vertex : list) {
+        if (vertex->number != listed) {
+            vertex->number = listed;
+            doomed.append(vertex);
+        }
+    }
+    const int fanned = takeFreshMarks();
+    for (Vertex* vertex : doomed)
+        if (!gatherFan(mesh, vertex, around, fanned, fans))
+            return false;
+    return true;
+}
+
+// Each fan merges into one face through its ring, its vertex and spokes
+// going: what the pass over the whole mesh leaves, at the cost of the fans.
+void deleteFansInPlace(InnerShape& mesh, VertexFans& fans, DroppedElements* dropped)
+{
+    Array<Edge*> unmerged;
+    Array<Edge*> removed;
+    Array<Face*> absorbed;
+    // A closed fan leaves no spoke unmerged, and every spoke goes.
+    mesh.mergeFacesAcrossEdges(fans.spokes, unmerged, removed, absorbed);
+    const int gone = takeFreshMarks();
+    for (Face* face : absorbed)
+        face->number = gone;
+    for (Face* face : fans.faces) {
+        if (face->number == gone)
+            continue;
+        for (const FaceCorner& corner : face->corners) {
+            removeMarkedFaces(corner.vertex->faces, gone);
+            corner.edge->setFlag(kBorder, corner.edge->faces.count < 2);
+        }
+    }
+    sortByIndex(absorbed);
+    sortByIndex(fans.spokes);
+    sortByIndex(fans.vertices);
+    takeOutInOrder(mesh.faces, absorbed);
+    takeOutInOrder(mesh.edges, fans.spokes);
+    takeOutInOrder(mesh.vertices, fans.vertices);
+    for (Face* face : absorbed)
+        dropElement(face, dropped);
+    for (Edge* edge : fans.spokes)
+        dropElement(edge, dropped);
+    for (Vertex* vertex : fans.vertices)
+        dropElement(vertex, dropped);
+}
+
 } // namespace
 
 void InnerShape::deleteFaces(const Array<Face*>& list, DroppedElements* dropped)
@@ -308,9 +474,23 @@ void InnerShape::deleteEdges(const Array<Edge*>& list, DroppedElements* dropped)
     finishDeletion(*this, keep, mark, dropped);
 }
 
-void InnerShape::deleteVertices(const Array<Vertex*>& list, DroppedElements* dropped)
+bool InnerShape::canDeleteVerticesInPlace(const Array<Vertex*>& list, VertexFaceLookup& around, Array<Face*>& fanFaces)
+{
+    VertexFans fans;
+    if (!gatherFans(*this, list, around, fans))
+        return false;
+    fanFaces.appendAll(fans.faces);
+    return true;
+}
+
+void InnerShape::deleteVertices(const Array<Vertex*>& list, DroppedElements* dropped, VertexFaceLookup* facesAround)
 {
     markChanged();
+    VertexFans fans;
+    if (facesAround && gatherFans(*this, list, *facesAround, fans)) {
+        deleteFansInPlace(*this, fans, dropped);
+        return;
+    }
     Array<Vertex*> doomed = membersOf(vertices, list);
     if (isSymmetryOn())
         extendVerticesByMirror(doomed);

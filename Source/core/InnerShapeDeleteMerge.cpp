@@ -142,10 +142,32 @@ AreaVector areaVector(const Array<FaceCorner>& corners)
 // once, when the loops go back into their faces at the end.
 class LoopMerger {
 public:
-    explicit LoopMerger(InnerShape& mesh)
+    // Marks are read on the faces the merges open (those of the listed
+    // edges), on the edges of their loops and on the faces beyond those
+    // edges: those start unopened, the rest of the mesh is never read.
+    explicit LoopMerger(const Array<Edge*>& list)
     {
-        mesh.setFaceMarks(-1);
-        mesh.setEdgeMarks(-1);
+        const int seen = takeFreshMarks();
+        auto unopenAround = [](const Face& loop) {
+            for (const FaceCorner& corner : loop.corners) {
+                if (!corner.edge)
+                    continue;
+                corner.edge->number = -1;
+                for (Face* beyond : corner.edge->faces)
+                    beyond->number = -1;
+            }
+        };
+        for (Edge* edge : list) {
+            for (Face* face : edge->faces) {
+                if (face->key == seen)
+                    continue;
+                face->key = seen;
+                face->number = -1;
+                unopenAround(*face);
+                for (const Face& hole : face->holes)
+                    unopenAround(hole);
+            }
+        }
     }
 
     enum Outcome { kRemoved, kLeftAlone, kOnAHole };
@@ -419,7 +441,7 @@ private:
 void InnerShape::mergeFacesAcrossEdges(
     const Array<Edge*>& list, Array<Edge*>& unmerged, Array<Edge*>& removed, Array<Face*>& absorbed)
 {
-    LoopMerger merger(*this);
+    LoopMerger merger(list);
     for (Edge* edge : list) {
         if (edge->faces.count == 0) {
             removed.append(edge);

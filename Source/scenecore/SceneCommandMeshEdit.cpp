@@ -16,6 +16,8 @@
 #include "shapes/Shape.h"
 #include "shapes/ShapeFaceLookup.h"
 
+#include <memory>
+
 namespace {
 
 // The listed edges that belong to the shape: hole filling takes edges of
@@ -51,6 +53,32 @@ Array<Geometry*> holeSidesTouched(const Array<Shape*>& shapes, const Array<Edge*
         touched.append(side);
     return touched;
 }
+
+// Vertices to delete and the faces round them, from the lookup of their one
+// shape, made before the edit marks its change: where the shape takes them
+// out in place (InnerShape::canDeleteVerticesInPlace), those faces are all
+// the edit touches; otherwise none are named and the record copies the
+// whole mesh.
+class VerticesToDelete {
+public:
+    VerticesToDelete(const Array<Shape*>& shapes, const Array<Vertex*>& vertices)
+    {
+        if (shapes.count != 1 || vertices.isEmpty())
+            return;
+        around = std::make_unique<ShapeFaceLookup>(*shapes[0]);
+        Array<Face*> fans;
+        if (!shapes[0]->canDeleteVerticesInPlace(vertices, *around, fans)) {
+            around.reset();
+            return;
+        }
+        for (Face* face : fans)
+            touched.append(face);
+    }
+
+    Array<Geometry*> touched;
+    // For deleteVertices: null where the whole mesh is passed over.
+    std::unique_ptr<ShapeFaceLookup> around;
+};
 
 } // namespace
 
@@ -108,19 +136,21 @@ void SceneCommandManager::deleteSelection()
         const Array<Vertex*> vertices = selection.effectiveVertices(false);
         if (faces.count == 0 && edges.count == 0 && vertices.count == 0)
             return;
+        const Array<Shape*> shapes = selection.effectiveShapes();
+        const VerticesToDelete fans(shapes, faces.count == 0 && edges.count == 0 ? vertices : Array<Vertex*>());
         // Deleting selects nothing: the rebuild below follows what went.
         GeometryEditOptions options;
-        options.touched = facesElseEdges(faces, edges);
+        options.touched = faces.count == 0 && edges.count == 0 ? fans.touched : facesElseEdges(faces, edges);
         options.moved = &moved;
         editGeometry(
-            selection.effectiveShapes(),
+            shapes,
             [&](Shape& shape, DroppedElements& dropped) {
                 if (faces.count > 0)
                     shape.deleteFaces(faces, &dropped);
                 else if (edges.count > 0)
                     shape.deleteEdges(edges, &dropped);
                 else
-                    shape.deleteVertices(vertices, &dropped);
+                    shape.deleteVertices(vertices, &dropped, fans.around.get());
             },
             options);
         rebuildRound = &moved;

@@ -296,6 +296,9 @@ private:
     void clearSelectedOfMode();
     // Drops the listed elements that are in none of the current shapes.
     void forgetElementsThatLeft(const Array<Shape*>& current, int leftMark);
+    // The same for the lists the rebuild does not renew itself, so that an
+    // edit costs what it touched.
+    void forgetUnrenewedElementsThatLeft(int leftMark);
     void settleMultiMode();
     void rebuildCoveredVertices();
     // Outside object mode the active set must survive subtracting elements.

@@ -212,8 +212,9 @@ void keepLive(Array<T*>& list, int leftMark, const Array<Shape*>& holders, const
     Array<T*> InnerShape::*elements)
 {
     // Most edits select no elements of a kind, and a move leaves every entry
-    // where it was: no pass over the meshes then.
-    if (list.isEmpty() || allAtTheirIndex(list, holders, elements))
+    // where it was: no pass over the meshes then. A list of a kind the mode
+    // does not show was taken from shapes that need not be active now.
+    if (list.isEmpty() || allAtTheirIndex(list, holders, elements) || allAtTheirIndex(list, current, elements))
         return;
     if (leftMark != 0 && dropKnownToHaveLeft(list, leftMark, holders, current, elements))
         return;
@@ -318,12 +319,7 @@ void SceneSelectionManager::rebuild(
     // Multi mode settles on the kinds found anywhere in the shapes.
     if (mode != kObjectMode)
         rebuildElements(modeBefore == kMultiMode ? nullptr : touched, leftMark);
-    // A mode chosen while a tool held the selection left the lists of the
-    // kinds it does not show as they were; an undo since may have taken
-    // their entries out.
-    Array<Shape*> current;
-    currentShapes(current);
-    forgetElementsThatLeft(current, leftMark);
+    forgetUnrenewedElementsThatLeft(leftMark);
     rebuildCoveredVertices();
     listsBehindFlags = false;
     // The other space's lists are only stored; the tools and windows follow
@@ -370,6 +366,24 @@ void SceneSelectionManager::forgetElementsThatLeft(const Array<Shape*>& current,
     keepLive(vertices, leftMark, active, current, &InnerShape::vertices);
     keepLive(edges, leftMark, active, current, &InnerShape::edges);
     keepLive(faces, leftMark, active, current, &InnerShape::faces);
+}
+
+void SceneSelectionManager::forgetUnrenewedElementsThatLeft(int leftMark)
+{
+    Array<Shape*> current;
+    currentShapes(current);
+    if (mode == kObjectMode) {
+        forgetElementsThatLeft(current, leftMark);
+        return;
+    }
+    // The lists of the mode's kinds were just rebuilt from the shapes, and
+    // the covered vertices are about to be; the lists of the other kinds
+    // were left as they were by a mode chosen while a tool held the
+    // selection, and an undo since may have taken their entries out.
+    if (mode != kEdgeMode && mode != kMultiMode)
+        keepLive(edges, leftMark, active, current, &InnerShape::edges);
+    if (mode != kFaceMode && mode != kMultiMode)
+        keepLive(faces, leftMark, active, current, &InnerShape::faces);
 }
 
 void SceneSelectionManager::rebuildObjects()

@@ -571,6 +571,7 @@ private:
     bool isForeignCorner(const Vertex* vertex) const;
     bool buildVertexFaces();
     bool keptVerticesHoldTheirIndices(const EditRegion& region, int kept) const;
+    int closeOverVerticesTakenOut();
     void listMarksAround(const EditRegion& region, int changeCountAtOpening, int kept);
     void listNoMarks();
     bool hasCurrentVertexFaces() const;

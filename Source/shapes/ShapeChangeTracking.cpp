@@ -286,9 +286,9 @@ void Shape::listNoMarks()
 
 // The edit's promise (EditRegion.h) bounds what changed: only the centres
 // gained or lost faces, every face that gained a corner is one it made or
-// reshaped (in the region), and the vertices it kept hold their indices.
-// The last is checked where it can fail, the rest is taken on trust as the
-// normals' update takes it. A centre's faces are those it kept and those of
+// reshaped (in the region), and the vertices it kept hold their indices
+// or moved down in order past those it took out. The last is checked where
+// it can fail, the rest is taken on trust as the normals' update takes it. A centre's faces are those it kept and those of
 // the region at it; it stays loose where it was, and becomes so without
 // faces or at an edge without faces the edit appended.
 void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpening, int edgeCountAtOpening)
@@ -296,9 +296,10 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
     VertexFaces& lookup = vertexFaces;
     if (lookup.stamp != changeCountAtOpening || lookup.owner.count != lookup.first.count)
         return;
-    const int before = lookup.owner.count;
-    const int kept = std::min(before, vertices.count);
-    if (!keptVerticesHoldTheirIndices(region, kept))
+    int kept = std::min(lookup.owner.count, vertices.count);
+    if (kept > 0 && vertices[kept - 1] != lookup.owner[kept - 1])
+        kept = closeOverVerticesTakenOut();
+    if (kept < 0 || !keptVerticesHoldTheirIndices(region, kept))
         return;
     lookup.first.resize(vertices.count);
     lookup.count.resize(vertices.count);
@@ -363,6 +364,55 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
     if (lookup.unused * 2 <= lookup.faces.count + lookup.patchedFaces.count)
         lookup.stamp = changeCounter;
     listMarksAround(region, changeCountAtOpening, kept);
+}
+
+// An edit that took vertices out moved the survivors after them down in
+// order (its promise): their entries move down with them, and those of
+// the vertices taken out go. Past each vertex taken out, every survivor
+// stands one place further down than its entry, so each is found by a
+// binary search. Answers how many vertices the lookup holds then, or -1,
+// changing nothing, where an entry the search lands on is of a vertex
+// still in the mesh.
+int Shape::closeOverVerticesTakenOut()
+{
+    VertexFaces& lookup = vertexFaces;
+    const int before = lookup.owner.count;
+    auto inPlace = [&](int entry, int shift) {
+        const int at = entry - shift;
+        return at < vertices.count && vertices[at] == lookup.owner[entry];
+    };
+    Array<int> gone;
+    for (int from = 0; from < before && !inPlace(before - 1, gone.count);) {
+        int low = from;
+        int high = before - 1;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (inPlace(middle, gone.count))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (isListed(vertices, lookup.owner[low]))
+            return -1;
+        gone.append(low);
+        from = low + 1;
+    }
+    for (int k = 0; k < gone.count; ++k) {
+        lookup.unused += lookup.count[gone[k]];
+        const int from = gone[k] + 1;
+        const int to = k + 1 < gone.count ? gone[k + 1] : before;
+        const int at = gone[k] - k;
+        std::copy(lookup.first.items + from, lookup.first.items + to, lookup.first.items + at);
+        std::copy(lookup.count.items + from, lookup.count.items + to, lookup.count.items + at);
+        std::copy(lookup.loose.items + from, lookup.loose.items + to, lookup.loose.items + at);
+        std::copy(lookup.owner.items + from, lookup.owner.items + to, lookup.owner.items + at);
+    }
+    const int kept = before - gone.count;
+    lookup.first.resize(kept);
+    lookup.count.resize(kept);
+    lookup.loose.resize(kept);
+    lookup.owner.resize(kept);
+    return kept;
 }
 
 // Kept in order with those the edit made after them (its promise), the

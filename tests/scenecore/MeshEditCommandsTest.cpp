@@ -362,6 +362,44 @@ TEST_F(MeshEditCommands, FillHoleOnDerivedEdgesChangesOnlyTheRegionOfTheHole)
     EXPECT_TRUE(mesh_invariants::holds(*grid));
 }
 
+// A vertex inside a grid costs the faces round it: they merge in place, and
+// the record and the closing steps keep to their region, so that nothing
+// reaches a face far from it; undo and redo give each side back exactly.
+TEST_F(MeshEditCommands, DeletingAVertexInsideAGridChangesOnlyTheFacesRoundIt)
+{
+    Shape* grid = ObjectPool<Shape>::create();
+    mesh_fixtures::buildGrid(*grid, 8);
+    objects.addShape(grid);
+    Vertex* middle = grid->vertices[4 * 9 + 4];
+    selectIn(kVertexMode, { middle });
+    const UndoHistory& selections = controller.commandManager().selectionHistory();
+    const SceneState before = SceneState::of(objects, selection, selections);
+    constexpr int kUntouched = 55;
+    Face* far = grid->faces[0];
+    far->number = kUntouched;
+
+    run(Command::Delete);
+    EXPECT_EQ(far->number, kUntouched);
+    EXPECT_EQ(grid->faces.count, 61);
+    EXPECT_FALSE(grid->vertices.contains(middle));
+    EXPECT_TRUE(mesh_invariants::holds(*grid));
+    const SceneState deleted = SceneState::of(objects, selection, selections);
+    run(Command::Undo);
+    EXPECT_TRUE(SceneState::of(objects, selection, selections).sameScene(before));
+    run(Command::Redo);
+    EXPECT_TRUE(SceneState::of(objects, selection, selections).sameScene(deleted));
+
+    // A record checked against a copy of the whole mesh finds nothing
+    // changed outside the region.
+    run(Command::Undo);
+    selectIn(kVertexMode, { middle });
+    URChangeGeometry::checkRegions = true;
+    const int violations = URChangeGeometry::regionViolations;
+    run(Command::Delete);
+    URChangeGeometry::checkRegions = false;
+    EXPECT_EQ(URChangeGeometry::regionViolations, violations);
+}
+
 // Creases shape the saved surface: each change is an undo step and leaves
 // the scene modified, so quitting asks to save; a crease already there
 // changes nothing and records nothing.

@@ -196,6 +196,48 @@ TEST_F(Selection, UndoThatEndsAToolListsWhatARebuildFromTheMeshesLists)
     }
 }
 
+// The rebuild after an edit reads the lists and what the edit changed, so
+// that an edit costs the same however many objects share the scene: no
+// element of an object it did not touch has its scratch key written.
+TEST_F(Selection, AnEditRebuildsTheListsWithoutReadingAnUntouchedObject)
+{
+    const Shape* untouched = scene.addCube();
+    constexpr int kUnread = 4321;
+    auto markUntouched = [untouched] {
+        for (Vertex* vertex : untouched->vertices)
+            vertex->key = kUnread;
+        for (Edge* edge : untouched->edges)
+            edge->key = kUnread;
+        for (Face* face : untouched->faces)
+            face->key = kUnread;
+    };
+    auto keysRead = [untouched] {
+        int read = 0;
+        for (const Vertex* vertex : untouched->vertices)
+            read += vertex->key != kUnread;
+        for (const Edge* edge : untouched->edges)
+            read += edge->key != kUnread;
+        for (const Face* face : untouched->faces)
+            read += face->key != kUnread;
+        return read;
+    };
+    struct Case {
+        int mode;
+        Geometry* pick;
+    };
+    const Case cases[] = { { kFaceMode, cube->faces[0] }, { kEdgeMode, cube->edges[0] },
+        { kVertexMode, cube->vertices[0] } };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.mode);
+        selection.setSelectionMode(each.mode);
+        selection.replaceSelection(list({ each.pick }));
+        markUntouched();
+        run(Command::Delete);
+        EXPECT_EQ(keysRead(), 0);
+        run(Command::Undo);
+    }
+}
+
 TEST_F(Selection, FaceModeCoversTheCornerVerticesOfTheSelectedFaces)
 {
     selection.setSelectionMode(kFaceMode);

@@ -7,6 +7,7 @@
 #include "shapes/Shape.h"
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
+#include "support/NamedVertexDelete.h"
 #include "support/PointExpect.h"
 #include "support/ShapeLevelsAccess.h"
 #include "support/SubdivisionChecks.h"
@@ -458,21 +459,23 @@ TEST(ShapeChangeTracking, AVertexBevelListsTheFacesAroundItsSlides)
 // An edit that names its region patches the vertex-to-face lookup round it
 // instead of leaving it for a rebuild: afterwards a tracked move of any
 // vertex, round the region or away from it, collects what the pass over
-// every face finds, in the same order. Deleting the corner face takes a vertex out of the
-// middle of the list, where the lookup is built anew instead.
+// every face finds, in the same order. Deleting the corner face or an
+// inner vertex takes a vertex out of the list: the entries after it move
+// down with their vertices.
 TEST(ShapeChangeTracking, ALookupPatchedRoundAnEditCollectsWhatThePassFinds)
 {
+    enum Edit { kDeleteFace, kExtrudeFace, kDeleteVertex };
     struct Case {
         const char* name;
-        int face;
-        bool extrude;
-        bool patched;
+        int element;
+        Edit edit;
     };
     const Case cases[] = {
-        { "delete inner face", 27, false, true },
-        { "extrude inner face", 27, true, true },
-        { "delete border face", 3, false, true },
-        { "delete corner face", 0, false, false },
+        { "delete inner face", 27, kDeleteFace },
+        { "extrude inner face", 27, kExtrudeFace },
+        { "delete border face", 3, kDeleteFace },
+        { "delete corner face", 0, kDeleteFace },
+        { "delete inner vertex", 31, kDeleteVertex },
     };
     for (const Case& edit : cases) {
         SCOPED_TRACE(edit.name);
@@ -481,15 +484,17 @@ TEST(ShapeChangeTracking, ALookupPatchedRoundAnEditCollectsWhatThePassFinds)
         shape.renewNormals();
         ASSERT_TRUE(shape.hasCurrentVertexIndices());
         Array<Face*> one;
-        one.append(shape.faces[edit.face]);
-        if (edit.extrude) {
+        one.append(shape.faces[edit.element]);
+        if (edit.edit == kExtrudeFace) {
             shape.extrudeFacesTogether(one);
-        } else {
+        } else if (edit.edit == kDeleteFace) {
             TopologyEdit topology(shape);
             topology.touches(one);
             shape.deleteFaces(one);
+        } else {
+            deleteVerticesNamed(shape, listOf({ shape.vertices[edit.element] }));
         }
-        EXPECT_EQ(shape.hasCurrentVertexIndices(), edit.patched);
+        EXPECT_TRUE(shape.hasCurrentVertexIndices());
         for (int v = 0; v < shape.vertices.count; ++v) {
             SCOPED_TRACE(v);
             Vertex* moved = shape.vertices[v];

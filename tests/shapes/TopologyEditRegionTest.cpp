@@ -1,14 +1,17 @@
 // An edit that names its region closes by renewing that region alone: the
 // normals of the base and of the shown level, the indices and the hidden
 // flags must be to the bit what a whole pass over the mesh then gives.
-// Deleting faces in place must leave the mesh a pass over the whole of it
-// leaves.
+// Deleting faces or vertices in place must leave the mesh a pass over the
+// whole of it leaves.
 #include "core/ElementMembers.h"
 #include "core/FillHoles.h"
 #include "core/ObjectPool.h"
 #include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
+#include "shapes/ShapeFaceLookup.h"
+#include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
+#include "support/NamedVertexDelete.h"
 #include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +117,11 @@ void fillNamed(Shape& shape, const Array<Face*>& block)
     edit.made(made);
 }
 
+Vertex* vertexAt(Shape& shape, int column, int row)
+{
+    return shape.vertices[row * (kSide + 1) + column];
+}
+
 struct RegionCase {
     std::string name;
     std::function<void(Shape&)> edit;
@@ -152,6 +160,14 @@ std::vector<RegionCase> regionCases()
                 Array<Edge*> list;
                 list.append(edge);
                 s.deleteEdges(list);
+            } },
+        { "delete an inner vertex",
+            [](Shape& s) {
+                deleteVerticesNamed(s, listOf({ vertexAt(s, 2, 3) }));
+            } },
+        { "delete two vertices whose faces share corners",
+            [](Shape& s) {
+                deleteVerticesNamed(s, listOf({ vertexAt(s, 2, 2), vertexAt(s, 4, 2) }));
             } },
         { "fill the hole of a block of four",
             [](Shape& s) {
@@ -282,6 +298,78 @@ TEST(TopologyEditRegionTest, DeletingInPlaceLeavesWhatAWholePassLeaves)
             for (Geometry* element : *dropped)
                 element->recycle();
     }
+}
+
+// Which vertices go in place, and that those leave what the pass over the
+// whole mesh leaves; a face far from them keeps its mark, as nothing of the
+// in-place route reaches it.
+TEST(TopologyEditRegionTest, DeletingVerticesInPlaceLeavesWhatAWholePassLeaves)
+{
+    struct Case {
+        std::vector<std::pair<int, int>> points;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        { { { 2, 3 } }, true },
+        { { { 1, 1 }, { 4, 4 }, { 1, 1 } }, true },
+        { { { 2, 2 }, { 4, 2 } }, true },
+        // Sharing a face, on the border, at a corner (two edges: dissolved).
+        { { { 2, 2 }, { 3, 2 } }, false },
+        { { { 3, 0 } }, false },
+        { { { 0, 0 } }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.points));
+        Shape inPlace;
+        Shape whole;
+        buildBentGrid(inPlace, kSide, 0.05f);
+        buildBentGrid(whole, kSide, 0.05f);
+        Array<Vertex*> listed;
+        Array<Vertex*> listedInWhole;
+        for (const auto& point : c.points) {
+            listed.append(vertexAt(inPlace, point.first, point.second));
+            listedInWhole.append(vertexAt(whole, point.first, point.second));
+        }
+        ShapeFaceLookup around(inPlace);
+        Array<Face*> fans;
+        EXPECT_EQ(inPlace.canDeleteVerticesInPlace(listed, around, fans), c.inPlace);
+        constexpr int kUntouched = 77;
+        Face* far = faceAt(inPlace, kSide - 1, kSide - 1);
+        far->number = kUntouched;
+        DroppedElements inPlaceDropped;
+        DroppedElements wholeDropped;
+        inPlace.deleteVertices(listed, &inPlaceDropped, &around);
+        whole.deleteVertices(listedInWhole, &wholeDropped);
+        EXPECT_EQ(structureOf(inPlace, inPlaceDropped), structureOf(whole, wholeDropped));
+        if (c.inPlace) {
+            EXPECT_EQ(far->number, kUntouched);
+        }
+        for (DroppedElements* dropped : { &inPlaceDropped, &wholeDropped })
+            for (Geometry* element : *dropped)
+                element->recycle();
+    }
+}
+
+// Round a sphere's pole the fan is of triangles, closed, and its merged
+// face is the whole cap.
+TEST(TopologyEditRegionTest, APoleOfTrianglesGoesInPlaceAsAWholePassTakesIt)
+{
+    Shape inPlace;
+    Shape whole;
+    buildSphere(inPlace, 4, 8);
+    buildSphere(whole, 4, 8);
+    ShapeFaceLookup around(inPlace);
+    Array<Face*> fans;
+    ASSERT_TRUE(inPlace.canDeleteVerticesInPlace(listOf({ inPlace.vertices[0] }), around, fans));
+    EXPECT_EQ(fans.count, 8);
+    DroppedElements inPlaceDropped;
+    DroppedElements wholeDropped;
+    inPlace.deleteVertices(listOf({ inPlace.vertices[0] }), &inPlaceDropped, &around);
+    whole.deleteVertices(listOf({ whole.vertices[0] }), &wholeDropped);
+    EXPECT_EQ(structureOf(inPlace, inPlaceDropped), structureOf(whole, wholeDropped));
+    for (DroppedElements* dropped : { &inPlaceDropped, &wholeDropped })
+        for (Geometry* element : *dropped)
+            element->recycle();
 }
 
 } // namespace
