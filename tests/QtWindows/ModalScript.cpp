@@ -38,9 +38,15 @@ void ModalScript::poll()
     answeredTitles.append(dialog->windowTitle());
     frame = dialog->frameGeometry();
     textArea = QRect();
+    labels.clear();
     for (QLabel* label : dialog->findChildren<QLabel*>()) {
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + label->text();
-        textArea |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+        const QRect area(label->mapToGlobal(QPoint(0, 0)), label->size());
+        textArea |= area;
+        const QSize needed = label->hasHeightForWidth()
+            ? QSize(label->width(), label->heightForWidth(label->width()))
+            : label->sizeHint();
+        labels.append({ label->text(), area, needed });
     }
     done = true;
     if (button.isEmpty()) {

@@ -2,8 +2,6 @@
 
 #include "ModalScript.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -22,14 +20,14 @@ testing::AssertionResult shownWhole(const ModalScript& box)
     if (!screen.contains(box.shownFrame()))
         return testing::AssertionFailure() << "the box " << describe(box.shownFrame()).toStdString()
                                            << " passes the screen's edge " << describe(screen).toStdString();
-    const QRect text = box.shownTextArea();
-    if (!box.shownFrame().contains(text))
-        return testing::AssertionFailure() << "the text " << describe(text).toStdString() << " passes the box's edge";
-    const QFontMetrics metrics(QApplication::font());
-    const int lines = text.height() / metrics.height();
-    if (lines * text.width() < metrics.horizontalAdvance(box.shownText()))
-        return testing::AssertionFailure()
-            << lines << " lines of " << text.width() << " pixels cannot hold the text of "
-            << metrics.horizontalAdvance(box.shownText()) << " pixels";
+    for (const ShownLabel& label : box.shownLabels()) {
+        if (!box.shownFrame().contains(label.area))
+            return testing::AssertionFailure()
+                << "the text " << describe(label.area).toStdString() << " passes the box's edge";
+        if (label.needed.width() > label.area.width() || label.needed.height() > label.area.height())
+            return testing::AssertionFailure() << "\"" << label.text.toStdString() << "\" needs "
+                                               << label.needed.width() << "x" << label.needed.height()
+                                               << " pixels and shows in " << describe(label.area).toStdString();
+    }
     return testing::AssertionSuccess();
 }
