@@ -9,6 +9,7 @@
 #include "qsNumericalWindow.h"
 #include "qsObjectPropertiesWindow.h"
 #include "qsSceneInfoWindow.h"
+#include "qsStatusLine.h"
 #include "qsWindow.h"
 #include "qsShortcutWindow.h"
 #include "qsStringConversion.h"
@@ -76,7 +77,7 @@ void qtApplicationWindow::registerImageLoader()
 
 void qtApplicationWindow::createStatusBar()
 {
-    statusBar();
+    setStatusBar(new qsStatusLine(this));
 }
 
 void qtApplicationWindow::createSceneAndViewport()

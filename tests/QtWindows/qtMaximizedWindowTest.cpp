@@ -20,7 +20,7 @@ namespace {
 // A window manager on a loaded machine may take its time to map a window.
 constexpr int kMapPatienceMs = 20000;
 
-std::string describe(const QRect& area)
+std::string describeArea(const QRect& area)
 {
     std::ostringstream text;
     text << area.width() << "x" << area.height() << " at " << area.x() << "," << area.y();
@@ -54,7 +54,7 @@ TEST_F(MaximizedWindow, ARestartBringsItBackMaximisedWithItsDocks)
         window.showMaximized();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kMapPatienceMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return fillsTheScreen(window); }, kMapPatienceMs))
-            << describe(shownArea(window));
+            << describeArea(shownArea(window));
         MenuUser user(window);
         ASSERT_TRUE(user.choose(Command::SceneInfo));
         user.closeAll();
@@ -66,7 +66,7 @@ TEST_F(MaximizedWindow, ARestartBringsItBackMaximisedWithItsDocks)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kMapPatienceMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fillsTheScreen(window); }, kMapPatienceMs))
-        << describe(shownArea(window)) << " on " << describe(available());
+        << describeArea(shownArea(window)) << " on " << describeArea(available());
     EXPECT_TRUE(window.isMaximized());
     bool sceneInfoShown = false;
     for (QDockWidget* dock : window.findChildren<QDockWidget*>())
@@ -85,7 +85,7 @@ TEST_F(MaximizedWindow, ToolWindowsOpenedIntoItNeverPushItOffTheScreen)
     window.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kMapPatienceMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fillsTheScreen(window); }, kMapPatienceMs))
-        << describe(shownArea(window));
+        << describeArea(shownArea(window));
     MenuUser user(window);
     for (Command command : { Command::SceneInfo, Command::SceneEditor, Command::ObjectProperties,
              Command::NumericalEditor, Command::MaterialEditor, Command::KeyboardSettings, Command::ButtonSettings }) {
@@ -94,10 +94,10 @@ TEST_F(MaximizedWindow, ToolWindowsOpenedIntoItNeverPushItOffTheScreen)
         QTest::qWait(200);
         const QRect area = shownArea(window);
         EXPECT_TRUE(available().contains(area))
-            << describe(area) << " on " << describe(available()) << " after " << commandNumber(command);
+            << describeArea(area) << " on " << describeArea(available()) << " after " << commandNumber(command);
         const QRect bar(area.topLeft() + window.statusBar()->mapTo(&window, QPoint(0, 0)), window.statusBar()->size());
         EXPECT_TRUE(window.statusBar()->isVisible() && available().contains(bar))
-            << "status bar " << describe(bar) << " after " << commandNumber(command);
+            << "status bar " << describeArea(bar) << " after " << commandNumber(command);
     }
 }
 
