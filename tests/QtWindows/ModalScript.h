@@ -15,12 +15,13 @@
 
 #include <functional>
 
-// One label of a dialog as it showed: its text, its place on the screen
+// One label of a dialog as it showed: its text, its place in the dialog
+// (whose place on the screen the window manager may still be settling)
 // and the size it asks for its text at the width it was given (a label
 // that wraps to its width says the height; any other, its size hint).
 struct ShownLabel {
     QString text;
-    QRect area;
+    QRect inDialog;
     QSize needed;
 };
 
@@ -44,6 +45,7 @@ public:
     QRect shownFrame() const { return frame; }
     QRect shownTextArea() const { return textArea; }
     const QList<ShownLabel>& shownLabels() const { return labels; }
+    QSize shownDialogSize() const { return dialogSize; }
     // The window titles of the dialogs answered, in turn.
     const QStringList& titles() const { return answeredTitles; }
     // Where the last button clicked showed on the screen, for a user of
@@ -60,6 +62,8 @@ private:
     QRect frame;
     QRect textArea;
     QList<ShownLabel> labels;
+    QSize dialogSize;
+    QRect lastPlace;
     ModalOnServer shown;
     QTimer timer;
     std::function<bool()> earlierAnswered;

@@ -20,14 +20,15 @@ testing::AssertionResult shownWhole(const ModalScript& box)
     if (!screen.contains(box.shownFrame()))
         return testing::AssertionFailure() << "the box " << describe(box.shownFrame()).toStdString()
                                            << " passes the screen's edge " << describe(screen).toStdString();
+    const QRect dialog(QPoint(0, 0), box.shownDialogSize());
     for (const ShownLabel& label : box.shownLabels()) {
-        if (!box.shownFrame().contains(label.area))
-            return testing::AssertionFailure()
-                << "the text " << describe(label.area).toStdString() << " passes the box's edge";
-        if (label.needed.width() > label.area.width() || label.needed.height() > label.area.height())
+        if (!dialog.contains(label.inDialog))
+            return testing::AssertionFailure() << "the text " << describe(label.inDialog).toStdString()
+                                               << " passes the edge of the box " << describe(dialog).toStdString();
+        if (label.needed.width() > label.inDialog.width() || label.needed.height() > label.inDialog.height())
             return testing::AssertionFailure() << "\"" << label.text.toStdString() << "\" needs "
                                                << label.needed.width() << "x" << label.needed.height()
-                                               << " pixels and shows in " << describe(label.area).toStdString();
+                                               << " pixels and shows in " << describe(label.inDialog).toStdString();
     }
     return testing::AssertionSuccess();
 }
