@@ -50,9 +50,8 @@ void ModalScript::poll()
     for (QLabel* label : dialog->findChildren<QLabel*>()) {
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + label->text();
         textArea |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
-        const QSize needed = label->hasHeightForWidth()
-            ? QSize(label->width(), label->heightForWidth(label->width()))
-            : label->sizeHint();
+        const QSize needed = label->hasHeightForWidth() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                                        : label->sizeHint();
         labels.append({ label->text(), QRect(label->mapTo(dialog, QPoint(0, 0)), label->size()), needed });
     }
     done = true;

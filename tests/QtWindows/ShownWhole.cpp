@@ -26,9 +26,9 @@ testing::AssertionResult shownWhole(const ModalScript& box)
             return testing::AssertionFailure() << "the text " << describe(label.inDialog).toStdString()
                                                << " passes the edge of the box " << describe(dialog).toStdString();
         if (label.needed.width() > label.inDialog.width() || label.needed.height() > label.inDialog.height())
-            return testing::AssertionFailure() << "\"" << label.text.toStdString() << "\" needs "
-                                               << label.needed.width() << "x" << label.needed.height()
-                                               << " pixels and shows in " << describe(label.inDialog).toStdString();
+            return testing::AssertionFailure()
+                << "\"" << label.text.toStdString() << "\" needs " << label.needed.width() << "x"
+                << label.needed.height() << " pixels and shows in " << describe(label.inDialog).toStdString();
     }
     return testing::AssertionSuccess();
 }

@@ -44,14 +44,14 @@ struct TypedField {
 const TypedField kFields[] = {
     { Command::DisplaySettings, false, kDisplaySettingsWindow, SettingsGroup::DisplaySettings, "Face Alpha", false,
         "0.5", 0.5, "0,75", 0.75, "0,75" },
-    { Command::DisplaySettings, false, kDisplaySettingsWindow, SettingsGroup::DisplaySettings, "Work Grid Width",
-        false, "2.5", 2.5, "3,5", 3.5, "3,5" },
+    { Command::DisplaySettings, false, kDisplaySettingsWindow, SettingsGroup::DisplaySettings, "Work Grid Width", false,
+        "2.5", 2.5, "3,5", 3.5, "3,5" },
     { Command::BevelOptions, true, kToolPropertiesWindow, SettingsGroup::Bevel, "Default Amount", false, "0.25", 0.25,
         "0,5", 0.5, "0,5" },
     { Command::GeneralSettings, false, kGeneralSettingsWindow, SettingsGroup::GeneralSettings, "Unit Scale", false,
         "1.5", 1.5, "2,5", 2.5, "2,5" },
-    { Command::GeneralSettings, false, kGeneralSettingsWindow, SettingsGroup::GeneralSettings, "Undo Level", true,
-        "42", 42, "4,5", 4, "4" },
+    { Command::GeneralSettings, false, kGeneralSettingsWindow, SettingsGroup::GeneralSettings, "Undo Level", true, "42",
+        42, "4,5", 4, "4" },
 };
 
 // Texts no locale reads whole: a thousand and a half as a comma locale
