@@ -41,6 +41,11 @@ qsMessageDialog::qsMessageDialog(
     setMinimumWidth(250);
 
     auto* label = new qsWrappedLabel(qStringFromString(text), messageLineWidth(parent, fontMetrics()), this);
+    // A window manager keeps the box to whole steps of its size increment,
+    // which a fractional scale makes two device pixels: the box may come out
+    // a pixel smaller than asked, and the label then takes it from the margin
+    // rather than break its lines anew in the height of fewer.
+    label->setMinimumSize(label->sizeHint());
     grid->addWidget(label, 0, 0, Qt::AlignCenter);
     grid->setRowMinimumHeight(1, 7);
 
@@ -78,7 +83,11 @@ int runMessageBox(QWidget* parent, const String& text, bool okOnly)
         labels.append(String("Cancel"));
     }
     qsMessageDialog dialog(parent, String("Vanto"), text, labels);
-    dialog.adjustSize();
+    // The size its lines were laid out for: adjustSize would hold the box to
+    // two thirds of the screen, narrower than those lines on a small or
+    // scaled screen.
+    dialog.ensurePolished();
+    dialog.resize(dialog.sizeHint());
     const int choice = dialog.exec();
     if (okOnly)
         return kAnswerYes;

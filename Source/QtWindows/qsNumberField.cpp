@@ -204,8 +204,14 @@ void qsNumberField::parseText()
     double number = 0;
     const bool read = usesUnits ? parseLength(typed.c_str(), number) : readNumber(typed, number);
     showTaken(read);
-    if (!read)
-        return;
+    if (read)
+        applyTypedValue(number);
+    else if (typing && value() != valueBeforeEdit)
+        applyTypedValue(valueBeforeEdit);
+}
+
+void qsNumberField::applyTypedValue(double number)
+{
     applyingTypedValue = true;
     setValue(number);
     applyingTypedValue = false;
@@ -214,8 +220,10 @@ void qsNumberField::parseText()
 
 void qsNumberField::onTextEdited(const QString&)
 {
-    if (!typing)
-        typedValue = value();
+    if (!typing) {
+        valueBeforeEdit = value();
+        typedValue = valueBeforeEdit;
+    }
     typing = true;
     parseText();
 }

@@ -42,8 +42,10 @@ public:
     // is the one their text gave, or when their own edit caused this refresh.
     void updateText();
     // Reads the text into the bound value, a number written with the user's
-    // decimal separator or a point: text that does not read changes nothing
-    // and shows in the refused colour until it reads or editing ends.
+    // decimal separator or a point. Text that does not read (a grouping
+    // separator among them) shows in the refused colour until it reads or
+    // editing ends, and while typing puts back the value from before the
+    // edit began, so that a readable start of it leaves nothing behind.
     void parseText();
     // Whether the text as it stands was read into the value.
     bool textTaken() const { return taken; }
@@ -55,7 +57,8 @@ signals:
 public slots:
     void onTextEdited(const QString& text);
     // Return or leaving the field: the text shows the value kept, so a
-    // clamped, truncated or refused entry shows what was stored.
+    // clamped or truncated entry shows what was stored and a refused one
+    // the value from before the edit.
     void onEditingFinished();
 
 protected:
@@ -73,6 +76,8 @@ private:
     double steppedValue(int steps) const;
     void showSteppedValue(int steps);
     void showTaken(bool isTaken);
+    // Stores a value the typing gave, keeping the text being typed.
+    void applyTypedValue(double number);
 
     float* boundFloat = nullptr;
     int* boundInt = nullptr;
@@ -86,8 +91,10 @@ private:
     bool hasMaximum = false;
     bool usesUnits = false;
     // From the first keystroke until editing finishes or the value is
-    // shown anew, with the value the typed text last gave.
+    // shown anew, with the value the edit began from and the one the typed
+    // text last gave.
     bool typing = false;
+    double valueBeforeEdit = 0;
     double typedValue = 0;
     bool applyingTypedValue = false;
     bool taken = true;

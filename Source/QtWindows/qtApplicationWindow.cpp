@@ -1,7 +1,6 @@
 // Construction of the main window step by step, and its close.
 #include "qtApplicationWindow.h"
 
-#include "qtAutoRepeatPairs.h"
 #include "qsBrushWindow.h"
 #include "qsCustomizedDialog.h"
 #include "qsHelpWindow.h"
@@ -9,9 +8,11 @@
 #include "qsNumericalWindow.h"
 #include "qsObjectPropertiesWindow.h"
 #include "qsSceneInfoWindow.h"
-#include "qsWindow.h"
 #include "qsShortcutWindow.h"
+#include "qsStatusLine.h"
 #include "qsStringConversion.h"
+#include "qsWindow.h"
+#include "qtAutoRepeatPairs.h"
 #include "qtButtonEditor.h"
 #include "qtCoreCall.h"
 #include "qtImageLoader.h"
@@ -76,7 +77,7 @@ void qtApplicationWindow::registerImageLoader()
 
 void qtApplicationWindow::createStatusBar()
 {
-    statusBar();
+    setStatusBar(new qsStatusLine(this));
 }
 
 void qtApplicationWindow::createSceneAndViewport()

@@ -5,6 +5,8 @@
 
 #include "core/CoreSettings.h"
 
+#include <cfloat>
+
 namespace {
 
 using S = PrefItemRow;
@@ -47,7 +49,7 @@ PrefGroupDefinitions generalDisplayAndColorGroups()
         S::intItem("Selection Radius", 30).min(1).dragStep(1).hardBounds(1, kMaxSelectionRadius),
         S::intItem("Manipulator Sensitivity", 7).min(1).dragStep(1),
         S::choiceItem("Units", 0, "Generic|Metric|English"),
-        S::floatItem("Unit Scale", 1),
+        S::floatItem("Unit Scale", 1).min(kMinUnitScale).hardBounds(kMinUnitScale, FLT_MAX),
     };
     static const PrefItemRow subdivision[] = {
         S::intOutside("Max Subdivision Level", &settings.maxSubdivisionLevel)

@@ -16,3 +16,5 @@ constexpr float kMaxUvGridSize = 1000;
 constexpr int kMaxGridHeavyStep = 10000;
 // Grid spacings divide the grid width, so they never reach 0.
 constexpr float kMinGridSpacing = 0.001f;
+// Every length shown is divided by the unit scale.
+constexpr float kMinUnitScale = 0.0001f;

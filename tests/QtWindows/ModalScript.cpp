@@ -33,14 +33,26 @@ void ModalScript::poll()
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || !dialog->isVisible() || !shown.ready(*dialog))
         return;
+    // A window manager may still be placing and framing the dialog as it
+    // shows: it is read once it holds still between two polls.
+    const QRect placed = dialog->frameGeometry();
+    const bool settled = !placed.isEmpty() && placed == lastPlace;
+    lastPlace = placed;
+    if (!settled)
+        return;
     if (watch == NextDialog)
         timer.stop();
     answeredTitles.append(dialog->windowTitle());
     frame = dialog->frameGeometry();
     textArea = QRect();
+    labels.clear();
+    dialogSize = dialog->size();
     for (QLabel* label : dialog->findChildren<QLabel*>()) {
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + label->text();
         textArea |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+        const QSize needed = label->hasHeightForWidth() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                                        : label->sizeHint();
+        labels.append({ label->text(), QRect(label->mapTo(dialog, QPoint(0, 0)), label->size()), needed });
     }
     done = true;
     if (button.isEmpty()) {

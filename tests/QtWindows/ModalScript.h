@@ -5,13 +5,25 @@
 
 #include "ModalOnServer.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
+
+// One label of a dialog as it showed: its text, its place in the dialog
+// (whose place on the screen the window manager may still be settling)
+// and the size it asks for its text at the width it was given (a label
+// that wraps to its width says the height; any other, its size hint).
+struct ShownLabel {
+    QString text;
+    QRect inDialog;
+    QSize needed;
+};
 
 class ModalScript {
 public:
@@ -32,6 +44,8 @@ public:
     // and the part of it its labels took.
     QRect shownFrame() const { return frame; }
     QRect shownTextArea() const { return textArea; }
+    const QList<ShownLabel>& shownLabels() const { return labels; }
+    QSize shownDialogSize() const { return dialogSize; }
     // The window titles of the dialogs answered, in turn.
     const QStringList& titles() const { return answeredTitles; }
     // Where the last button clicked showed on the screen, for a user of
@@ -47,6 +61,9 @@ private:
     QPoint clickedAt;
     QRect frame;
     QRect textArea;
+    QList<ShownLabel> labels;
+    QSize dialogSize;
+    QRect lastPlace;
     ModalOnServer shown;
     QTimer timer;
     std::function<bool()> earlierAnswered;

@@ -2,8 +2,6 @@
 
 #include "ModalScript.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -22,14 +20,15 @@ testing::AssertionResult shownWhole(const ModalScript& box)
     if (!screen.contains(box.shownFrame()))
         return testing::AssertionFailure() << "the box " << describe(box.shownFrame()).toStdString()
                                            << " passes the screen's edge " << describe(screen).toStdString();
-    const QRect text = box.shownTextArea();
-    if (!box.shownFrame().contains(text))
-        return testing::AssertionFailure() << "the text " << describe(text).toStdString() << " passes the box's edge";
-    const QFontMetrics metrics(QApplication::font());
-    const int lines = text.height() / metrics.height();
-    if (lines * text.width() < metrics.horizontalAdvance(box.shownText()))
-        return testing::AssertionFailure()
-            << lines << " lines of " << text.width() << " pixels cannot hold the text of "
-            << metrics.horizontalAdvance(box.shownText()) << " pixels";
+    const QRect dialog(QPoint(0, 0), box.shownDialogSize());
+    for (const ShownLabel& label : box.shownLabels()) {
+        if (!dialog.contains(label.inDialog))
+            return testing::AssertionFailure() << "the text " << describe(label.inDialog).toStdString()
+                                               << " passes the edge of the box " << describe(dialog).toStdString();
+        if (label.needed.width() > label.inDialog.width() || label.needed.height() > label.inDialog.height())
+            return testing::AssertionFailure()
+                << "\"" << label.text.toStdString() << "\" needs " << label.needed.width() << "x"
+                << label.needed.height() << " pixels and shows in " << describe(label.inDialog).toStdString();
+    }
     return testing::AssertionSuccess();
 }

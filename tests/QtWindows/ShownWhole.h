@@ -1,6 +1,6 @@
 // Whether a message box a script answered was seen whole: the box within
-// the screen's free area, and its text inside the box in as many lines as
-// the text needs at the width it was given.
+// the screen's free area, and each of its labels inside the box and as
+// large as it asks to be for its text at the width it was given.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "qsMessageDialog.h"
+#include "ChildOfThisProgram.h"
 #include "ModalScript.h"
 #include "ShownWhole.h"
 #include "qsComIDButton.h"
@@ -80,6 +81,13 @@ TEST(MessageBox, LongMessagesWrapInsideABoxOnTheScreen)
         EXPECT_EQ(script.shownTextArea().height() < 2 * lineHeight, c.oneLine)
             << script.shownTextArea().height() << " pixels high";
     }
+}
+
+// At scale 2 the screen is half as wide to the toolkit, and long lines
+// reach past two thirds of it.
+TEST(MessageBoxAtScales, LongMessagesShowWholeAtTwo)
+{
+    EXPECT_TRUE(passesInChild("MessageBox.LongMessages*", { { "QT_SCALE_FACTOR", "2" } }));
 }
 
 // Escape would end a plain dialog with 0, which is the "Yes" choice.

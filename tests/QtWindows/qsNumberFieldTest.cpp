@@ -2,6 +2,8 @@
 #include "prefs/LengthUnits.h"
 #include "qsNumberField.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -143,28 +145,31 @@ private:
 TEST(NumberFieldTest, TypedTextIsStoredAtEveryKeystrokeInTheUsersFormOrWithAPoint)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
-    // Each key stores what the text reads as so far, so a refused text
-    // keeps the value of its longest readable start.
+    // Each key that leaves readable text stores what it reads as and tells
+    // the window; a key that leaves unreadable text puts back the value from
+    // before the edit (telling the window when that changes the value), so
+    // no readable start of a refused text is kept.
     const struct {
         QLocale locale;
         const char* typed;
         float expected;
         bool taken;
+        int changes;
     } cases[] = {
-        { QLocale::c(), "2.5", 2.5f, true },
-        { QLocale::c(), "0.0000005", 0, true }, // below 1e-6 counts as zero
-        { QLocale::c(), "-0.0000009", 0, true },
-        { QLocale::c(), "7", 7, true },
-        { QLocale::c(), " 3 ", 3, true },
-        { QLocale::c(), "0,75", 0, false }, // a grouping comma is no decimal
-        { QLocale::c(), "1,000", 1, false },
-        { german, "0,75", 0.75f, true },
-        { german, "1.5", 1.5f, true },
-        { german, "1.000,5", 1, false },
-        { QLocale::c(), "abc", 11, false },
-        { QLocale::c(), "", 11, false },
-        { QLocale::c(), "inf", 11, false },
-        { QLocale::c(), "nan", 11, false },
+        { QLocale::c(), "2.5", 2.5f, true, 3 },
+        { QLocale::c(), "0.0000005", 0, true, 9 }, // below 1e-6 counts as zero
+        { QLocale::c(), "-0.0000009", 0, true, 9 },
+        { QLocale::c(), "7", 7, true, 1 },
+        { QLocale::c(), " 3 ", 3, true, 2 },
+        { QLocale::c(), "0,75", 11, false, 2 }, // a grouping comma is no decimal
+        { QLocale::c(), "1,000", 11, false, 2 },
+        { german, "0,75", 0.75f, true, 4 },
+        { german, "1.5", 1.5f, true, 3 },
+        { german, "1.000,5", 11, false, 6 }, // a grouping point beside the decimal comma
+        { QLocale::c(), "abc", 11, false, 0 },
+        { QLocale::c(), "", 11, false, 0 },
+        { QLocale::c(), "inf", 11, false, 0 },
+        { QLocale::c(), "nan", 11, false, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
@@ -180,15 +185,44 @@ TEST(NumberFieldTest, TypedTextIsStoredAtEveryKeystrokeInTheUsersFormOrWithAPoin
             QTest::keyClick(&field, Qt::Key_Backspace);
         EXPECT_FLOAT_EQ(value, c.expected);
         EXPECT_EQ(field.textTaken(), c.taken);
+        EXPECT_EQ(changes.count(), c.changes);
         EXPECT_EQ(field.text(), QString::fromLatin1(c.typed)) << "the text stays as typed";
         if (!c.taken) {
             EXPECT_EQ(field.palette().color(QPalette::Text), QColor(200, 0, 0)) << "refused text is marked";
             QTest::keyClick(&field, Qt::Key_Return);
-            EXPECT_EQ(field.text(), QString::number(double(c.expected))) << "Return shows the value kept";
+            EXPECT_EQ(field.text(), QStringLiteral("11")) << "Return shows the value from before";
             EXPECT_TRUE(field.textTaken());
             EXPECT_NE(field.palette().color(QPalette::Text), QColor(200, 0, 0));
         }
     }
+}
+
+// The value from before is the one the edit began from, not the one the
+// last readable text gave; leaving the field shows it as Return does.
+TEST(NumberFieldTest, LeavingTheFieldWithUnreadableTextShowsTheValueFromBeforeTheEdit)
+{
+    int value = 10;
+    qsNumberField field(&value, nullptr);
+    field.updateText();
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("25"));
+    EXPECT_EQ(value, 25);
+    QTest::keyClicks(&field, QStringLiteral("x"));
+    EXPECT_EQ(value, 10);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&field, &leave);
+    EXPECT_EQ(value, 10);
+    EXPECT_EQ(field.text(), QStringLiteral("10"));
+
+    // A new edit begins from the value kept.
+    QTest::keyClicks(&field, QStringLiteral("5"));
+    EXPECT_EQ(value, 105);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(value, 10) << "an emptied field holds the value from before";
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.text(), QStringLiteral("10"));
 }
 
 TEST(NumberFieldTest, ValuesShowWithTheUsersDecimalSeparator)
@@ -265,6 +299,7 @@ TEST(NumberFieldTest, LengthsParseThroughTheUnitsAndBadTextIsIgnored)
     field.setUsesUnits(true);
     QTest::keyClicks(&field, QStringLiteral("1.5m"));
     EXPECT_FLOAT_EQ(value, 1.5f);
+    QTest::keyClick(&field, Qt::Key_Return);
 
     QSignalSpy changes(&field, &qsNumberField::valueWasChanged);
     QTest::keyClicks(&field, QStringLiteral("x"));

@@ -350,6 +350,7 @@ TEST_F(PrefCatalogue, BoundsHoldForValuesFromASettingsFile)
                  "<prefgrp name=\"x\" id=\"113\">\n"
                  "<item type=\"int\" name=\"Undo Level\" val=\"1000000000\"></item>\n"
                  "<item type=\"int\" name=\"Selection Radius\" val=\"100000\"></item>\n"
+                 "<item type=\"float\" name=\"Unit Scale\" val=\"0\"></item>\n"
                  "</prefgrp>\n"
                  "<prefgrp name=\"x\" id=\"271\">\n"
                  "<item type=\"int\" name=\"Width\" val=\"1000000\"></item>\n"
@@ -375,6 +376,8 @@ TEST_F(PrefCatalogue, BoundsHoldForValuesFromASettingsFile)
     EXPECT_EQ(preferences.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), kMaxUndoLevels);
     EXPECT_EQ(coreSettings().undoLevelLimit, kMaxUndoLevels);
     EXPECT_EQ(preferences.prefInt(SettingsGroup::GeneralSettings, "Selection Radius"), kMaxSelectionRadius);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::GeneralSettings, "Unit Scale"), kMinUnitScale)
+        << "every length is divided by it";
     EXPECT_EQ(preferences.prefInt(SettingsGroup::DisplacementMapOptions, "Width"), kMaxMapSize);
     EXPECT_EQ(preferences.prefInt(SettingsGroup::DisplacementMapOptions, "Raycast Samples"), kMaxRaycastSamples);
     EXPECT_EQ(preferences.prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Height"), kMaxMapSize);
