@@ -2,6 +2,7 @@
 // and the amounts typed into the tool options.
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneCommandManager.h"
+#include "scenecore/UndoHistory.h"
 #include "tools/SceneToolManager.h"
 #include "tools/Tool.h"
 
@@ -35,19 +36,23 @@ void SceneToolManager::moveByAmountWhileActive(Tool& tool, float amount)
 
 // The move joins the tool's step, so that undo takes back the tool with the
 // amount it ended at and redo brings back that amount, not the first one.
+// A point move trades the positions it keeps with the live ones, so the
+// first amount's record already holds where every point stood before the
+// amounts: later amounts of the same step only move the points.
 void SceneToolManager::reshapeOwnStep(float amount)
 {
     if (amount == context.amount())
         return;
-    if (context.vertices.isEmpty()) {
+    UndoHistory& history = commandManagerOf(*managerTable()).editHistory();
+    if (context.vertices.isEmpty() || amountMoveMark == history.newestStepMark()) {
         context.moveByAmount(amount);
         return;
     }
-    SceneCommandManager& commands = commandManagerOf(*managerTable());
-    commands.recordContextMove(context);
-    commands.editHistory().joinNewestTwo();
+    commandManagerOf(*managerTable()).recordContextMove(context);
+    history.joinNewestTwo();
     context.moveByAmount(amount);
     claimNewestStep();
+    amountMoveMark = history.newestStepMark();
 }
 
 // clang-format off
