@@ -368,6 +368,10 @@ const Sequence kCutDownSeeds[] = {
     // Seed 120: undoing Mirror Geometry after Set Object Axis keeps the axis
     // the user set, which no step recorded.
     { 120, kMaximumReplaySteps, false, true, "s0:0.2 67 65" },
+    // Seed 10719: undoing Bridge on two objects, which merges the second
+    // into the first, keeps the axis Recenter Object Axis gave the first
+    // after the step.
+    { 10719, kMaximumReplaySteps, false, false, "i1 s4:0.0,1.0 231 66 232" },
 };
 INSTANTIATE_TEST_SUITE_P(CutDownSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(kCutDownSeeds));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
