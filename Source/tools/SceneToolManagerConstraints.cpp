@@ -43,13 +43,17 @@ void SceneToolManager::reshapeOwnStep(float amount)
 {
     if (amount == context.amount())
         return;
-    UndoHistory& history = commandManagerOf(*managerTable()).editHistory();
-    if (context.vertices.isEmpty() || amountMoveMark == history.newestStepMark()) {
+    if (context.vertices.isEmpty()) {
         context.moveByAmount(amount);
         return;
     }
-    commandManagerOf(*managerTable()).recordContextMove(context);
-    history.joinNewestTwo();
+    UndoHistory& history = commandManagerOf(*managerTable()).editHistory();
+    if (amountMoveMark == history.newestStepMark()) {
+        history.reshapeNewest();
+    } else {
+        commandManagerOf(*managerTable()).recordAmountMove(context);
+        history.joinNewestTwo();
+    }
     context.moveByAmount(amount);
     claimNewestStep();
     amountMoveMark = history.newestStepMark();

@@ -315,21 +315,22 @@ TEST_F(ToolManagerCommands, AnAmountMovesTheActiveToolsNewestStepWithinIt)
         const std::vector<float> start = state(*shape);
         run(c.tool);
         const int steps = edits.undoCount();
-        edits.markSaved();
-        const std::vector<float> opened = state(*shape);
-        std::vector<float> reshaped = opened;
+        std::vector<float> reshaped = state(*shape);
         int recordsBuilt = 0;
         for (float value : c.values) {
+            edits.markSaved();
+            const int mark = edits.newestStepMark();
             *application.preferences().prefFloatAddress(c.amountGroup, "Default Amount") = value;
             const int firstSerial = UndoCommand::nextSerial();
             run(c.amount);
             recordsBuilt += UndoCommand::nextSerial() > firstSerial;
             EXPECT_NE(state(*shape), reshaped) << value;
+            EXPECT_TRUE(edits.isModified()) << value << ": the step saved no longer holds what the scene shows";
+            EXPECT_NE(edits.newestStepMark(), mark) << value << ": the newest step changed";
             reshaped = state(*shape);
         }
         EXPECT_EQ(recordsBuilt, 1) << "one point move for the step, whatever the number of amounts";
         EXPECT_EQ(edits.undoCount(), steps);
-        EXPECT_TRUE(edits.isModified()) << "the step saved no longer holds what the scene shows";
         run(Command::Undo);
         EXPECT_EQ(state(*shape), start);
         run(Command::Redo);
