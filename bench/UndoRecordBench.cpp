@@ -6,6 +6,7 @@
 // and heap growth (what the history keeps), the Undo's seconds, and per
 // Reverse step its growth; the timed loop is one amount or one Reverse.
 #include "BenchGrid.h"
+#include "ColdProcess.h"
 
 #include "core/CoreSettings.h"
 #include "prefs/PrefItem.h"
@@ -21,23 +22,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <malloc.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 double residentMegabytes()
 {
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
-        return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return double(cold_process::residentKilobytesNow()) / 1024.0;
 }
 
 // Bytes the heap hands out now, whatever it keeps mapped besides.
