@@ -40,6 +40,27 @@ AxisFrame& AxisFrame::operator=(const AxisFrame& other)
     return *this;
 }
 
+namespace {
+
+bool samePosition(const Vertex& a, const Vertex& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+} // namespace
+
+bool AxisFrame::sameAs(const AxisFrame& other) const
+{
+    return samePosition(origin, other.origin) && samePosition(xAxis, other.xAxis)
+        && samePosition(yAxis, other.yAxis) && samePosition(zAxis, other.zAxis);
+}
+
+void AxisFrame::moveIfStillAt(const AxisFrame& left, const AxisFrame& wanted)
+{
+    if (sameAs(left))
+        *this = wanted;
+}
+
 void AxisFrame::reset()
 {
     origin.setCoordinates(0, 0, 0);

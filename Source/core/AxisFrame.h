@@ -17,6 +17,12 @@ public:
     // first) the coordinate axis least aligned with Y stands in for it. A zero
     // first direction leaves the axes unchanged.
     void setDirections(const Point3D& first, const Point3D& second);
+    // The same origin and axes, coordinate for coordinate.
+    bool sameAs(const AxisFrame& other) const;
+    // An undo step's move of the frame: it becomes wanted only while it
+    // still stands where the step left it. Setting an axis records no step,
+    // so an axis set after the step is the user's to keep.
+    void moveIfStillAt(const AxisFrame& left, const AxisFrame& wanted);
 
     Vertex origin;
     Vertex xAxis;

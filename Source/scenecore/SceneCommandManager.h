@@ -98,6 +98,9 @@ public:
     // The same for the context's vertices with their mirror partners, and
     // the texture coordinates it repairs as it moves them.
     void recordContextMove(const ManipulationContext& context);
+    // The same for a move by an amount, which gives back a frame point only
+    // where an amount moves it: an axis set after the step stays.
+    void recordAmountMove(const ManipulationContext& context);
     // Runs a change of the shapes' names, hidden and lock flags, shading
     // modes, display bits, mirror instances, element hidden and locked bits
     // or lights' kinds and values (SceneCommandObjectState.cpp) and records

@@ -13,11 +13,25 @@ void SceneCommandManager::recordPointMove(
     recordUndo(new URmovePoints(vertices, shapes, withMirrorPartners, withDisplacement));
 }
 
+namespace {
+
+URmovePoints* contextMoveOf(const Array<Vertex*>& moved, const ManipulationContext& context)
+{
+    auto* record = new URmovePoints(moved, context.shapes, true, false);
+    record->keepCornerUvs(context.repairedUvFaces());
+    return record;
+}
+
+} // namespace
+
 void SceneCommandManager::recordContextMove(const ManipulationContext& context)
 {
-    auto* record = new URmovePoints(context.vertices, context.shapes, true, false);
-    record->keepCornerUvs(context.repairedUvFaces());
-    recordUndo(record);
+    recordUndo(contextMoveOf(context.vertices, context));
+}
+
+void SceneCommandManager::recordAmountMove(const ManipulationContext& context)
+{
+    recordUndo(contextMoveOf(context.verticesAnAmountMoves(), context));
 }
 
 void SceneCommandManager::moveSelectionByPixel(int dx, int dy)

@@ -1,4 +1,4 @@
-// Faces turned over, undone by giving each its corner loops back.
+// Faces turned over, undone by turning the loops the edit turned again.
 #include "scenecore/URchangeFaceNormals.h"
 
 #include "core/Face.h"
@@ -6,6 +6,8 @@
 #include "core/TopologyEdit.h"
 #include "scenecore/DisplacementTrade.h"
 #include "shapes/Shape.h"
+
+#include <cstring>
 
 namespace {
 
@@ -19,6 +21,56 @@ void recycleAll(Array<Face*>& copies)
     for (Face* copy : copies)
         copy->recycle();
     copies.clear();
+}
+
+const Face& loopOf(const Face& face, int loop)
+{
+    return loop == 0 ? face : face.holes[loop - 1];
+}
+
+// To the bit: an edit that left -0 where 0 was must not pass for a turn.
+bool sameCorner(const FaceCorner& a, const FaceCorner& b, const Edge* bEdge)
+{
+    return a.vertex == b.vertex && a.edge == bEdge && std::memcmp(&a.u, &b.u, sizeof(float)) == 0
+        && std::memcmp(&a.v, &b.v, sizeof(float)) == 0 && std::memcmp(&a.w, &b.w, sizeof(float)) == 0;
+}
+
+bool sameLoop(const Face& now, const Face& before)
+{
+    const int n = now.corners.count;
+    if (before.corners.count != n)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!sameCorner(now.corners[i], before.corners[i], before.corners[i].edge))
+            return false;
+    return true;
+}
+
+// The loop as Face::reverse leaves it: old corner n - 1 - i at i, with the
+// edge of the corner before it.
+bool turnedLoop(const Face& now, const Face& before)
+{
+    const int n = now.corners.count;
+    if (before.corners.count != n)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const int from = n - 1 - i;
+        if (!sameCorner(now.corners[i], before.corners[from], before.corners[(from + n - 1) % n].edge))
+            return false;
+    }
+    return true;
+}
+
+// Face::reverse turns the holes with the outer loop: turned again, they stay.
+void turnLoop(Face& face, int loop)
+{
+    if (loop > 0) {
+        face.holes[loop - 1].reverse();
+        return;
+    }
+    face.reverse();
+    for (Face& hole : face.holes)
+        hole.reverse();
 }
 
 } // namespace
@@ -42,7 +94,7 @@ URchangeFaceNormals::URchangeFaceNormals(const Array<Shape*>& shapeList, bool co
 
 URchangeFaceNormals::~URchangeFaceNormals()
 {
-    releaseCopies();
+    recycleAll(faceCopies);
     recycleAll(loopsBefore);
     recycleAll(loopsAfter);
     for (DisplacementTrade* trade : displacement)
@@ -63,26 +115,49 @@ void URchangeFaceNormals::keepCopies(const Array<Face*>& list)
     }
 }
 
-void URchangeFaceNormals::releaseCopies()
-{
-    recycleAll(faceCopies);
-    faces.clear();
-}
-
 bool URchangeFaceNormals::execute()
 {
-    for (int i = 0; i < faces.count; ++i) {
-        if (faces[i]->equals(*faceCopies[i])) {
-            faceCopies[i]->recycle();
-            continue;
-        }
-        changedFaces.append(faces[i]);
-        loopsBefore.append(faceCopies[i]);
-        loopsAfter.append(ObjectPool<Face>::create(*faces[i]));
-    }
+    for (int i = 0; i < faces.count; ++i)
+        sortChange(faces[i], faceCopies[i]);
     faceCopies.clear();
     faces.clear();
     return true;
+}
+
+// Takes the copy: kept where the face changed otherwise than by turns.
+void URchangeFaceNormals::sortChange(Face* face, Face* before)
+{
+    const int loops = face->holes.count + 1;
+    bool turnedOnly = before->holes.count == face->holes.count;
+    int turned = 0;
+    for (int loop = 0; turnedOnly && loop < loops; ++loop) {
+        if (sameLoop(loopOf(*face, loop), loopOf(*before, loop)))
+            continue;
+        turnedOnly = turnedLoop(loopOf(*face, loop), loopOf(*before, loop));
+        ++turned;
+    }
+    if (!turnedOnly) {
+        copiedFaces.append(face);
+        loopsBefore.append(before);
+        loopsAfter.append(ObjectPool<Face>::create(*face));
+        return;
+    }
+    if (turned == loops) {
+        turnedFaces.append(face);
+    } else if (turned > 0) {
+        for (int loop = 0; loop < loops; ++loop)
+            if (!sameLoop(loopOf(*face, loop), loopOf(*before, loop)))
+                turnedLoops.append({ face, loop });
+    }
+    before->recycle();
+}
+
+int URchangeFaceNormals::partlyTurnedFaces() const
+{
+    int count = 0;
+    for (int i = 0; i < turnedLoops.count; ++i)
+        count += i == 0 || turnedLoops[i].face != turnedLoops[i - 1].face;
+    return count;
 }
 
 bool URchangeFaceNormals::undo()
@@ -103,29 +178,35 @@ bool URchangeFaceNormals::restore(const Array<Face*>& loops)
         if (wholeShapes)
             shape->reverseFaces(shape->faces);
         else
-            giveLoops(*shape, loops);
+            restoreShape(*shape, loops);
     }
     for (DisplacementTrade* trade : displacement)
         trade->giveBack();
     return true;
 }
 
-// The edit may have turned a face's holes alone (a hole that ran with its
-// face), so turning the faces that differ over again would not do: each
-// gets the corner loops it had, with their texture pairs.
-void URchangeFaceNormals::giveLoops(Shape& shape, const Array<Face*>& loops)
+void URchangeFaceNormals::restoreShape(Shape& shape, const Array<Face*>& loops)
 {
     TopologyEdit edit(shape);
-    int given = 0;
-    for (int i = 0; i < changedFaces.count; ++i) {
-        Face* face = changedFaces[i];
+    int changed = 0;
+    for (Face* face : turnedFaces) {
+        if (belongsTo(face, shape)) {
+            face->reverse();
+            ++changed;
+        }
+    }
+    for (const TurnedLoop& turned : turnedLoops)
+        if (belongsTo(turned.face, shape))
+            turnLoop(*turned.face, turned.loop);
+    for (int i = 0; i < copiedFaces.count; ++i) {
+        Face* face = copiedFaces[i];
         if (!belongsTo(face, shape))
             continue;
         face->corners = loops[i]->corners;
         face->holes = loops[i]->holes;
-        ++given;
+        ++changed;
     }
     // Levels over mostly turned faces are made anew, as a turn makes them.
-    if (given > shape.faces.count / 2)
+    if (changed > shape.faces.count / 2)
         edit.rebuildLevels();
 }

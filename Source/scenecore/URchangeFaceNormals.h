@@ -1,5 +1,5 @@
-// The undo step of turning faces over: the faces whose corner loops an edit
-// changed, given their loops back.
+// The undo step of turning faces over: which loops of which faces an edit
+// turned, turned again.
 #pragma once
 
 #include "core/Array.h"
@@ -9,10 +9,14 @@ class DisplacementTrade;
 class Face;
 class Shape;
 
-// Build it before the edit and record it after; undo and redo give each
-// changed face its corner loops from before or after the edit (whole shapes
-// turned over are turned again). A turned face's levels are made anew, so
-// the record keeps each shape's displacement and trades it with the live one.
+// Build it before the edit and record it after. A loop the edit turned
+// (Face::reverse) is turned again on undo and redo, which gives it back
+// exactly, first corner and texture pairs included; a turn is its own
+// inverse, so the record keeps only which faces and loops turned. A face the
+// edit changed otherwise keeps its loops from before and after, given back
+// on undo and redo. Whole shapes turned over are turned again. A turned
+// face's levels are made anew, so the record keeps each shape's
+// displacement and trades it with the live one.
 class URchangeFaceNormals : public UndoCommand {
 public:
     // The listed faces are compared after the edit.
@@ -26,21 +30,36 @@ public:
     bool undo() override;
     bool redo() override;
 
-    int changedCount() const { return changedFaces.count; }
+    // Faces the edit changed: turned, in some loops or all, or otherwise.
+    int changedCount() const { return turnedFaces.count + partlyTurnedFaces() + copiedFaces.count; }
+    // Of those, the faces whose loops are kept as copies.
+    int copiedCount() const { return copiedFaces.count; }
 
 private:
+    // A loop of a face where the edit turned some loops but not all: 0 the
+    // outer one, h + 1 hole h.
+    struct TurnedLoop {
+        Face* face;
+        int loop;
+    };
+
     void keepCopies(const Array<Face*>& list);
     void keepDisplacement();
-    void releaseCopies();
-    // Undo and redo: whole shapes turned over again, or each changed face
-    // given the loops of its copy in loops (loopsBefore or loopsAfter).
+    void sortChange(Face* face, Face* before);
+    int partlyTurnedFaces() const;
+    // Undo and redo: whole shapes turned over again, or each shape's turned
+    // loops turned again and its copied faces given the loops of their
+    // copies in loops (loopsBefore or loopsAfter).
     bool restore(const Array<Face*>& loops);
-    // The changed faces of that shape take the corners and holes of their copies.
-    void giveLoops(Shape& shape, const Array<Face*>& loops);
+    void restoreShape(Shape& shape, const Array<Face*>& loops);
 
-    Array<Face*> changedFaces;
-    // Copies holding the changed faces' loops before and after the edit, in
-    // the order of changedFaces.
+    // Every loop turned.
+    Array<Face*> turnedFaces;
+    // Some loops turned, the others left; a face's loops come in a row.
+    Array<TurnedLoop> turnedLoops;
+    // Changed otherwise, with copies holding their loops before and after
+    // the edit, in the order of copiedFaces.
+    Array<Face*> copiedFaces;
     Array<Face*> loopsBefore;
     Array<Face*> loopsAfter;
     Array<Shape*> shapes;

@@ -4,21 +4,6 @@
 
 #include "shapes/Shape.h"
 
-namespace {
-
-bool samePoint(const Vertex& a, const Vertex& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-bool sameFrame(const AxisFrame& a, const AxisFrame& b)
-{
-    return samePoint(a.origin, b.origin) && samePoint(a.xAxis, b.xAxis) && samePoint(a.yAxis, b.yAxis)
-        && samePoint(a.zAxis, b.zAxis);
-}
-
-} // namespace
-
 URchangeSymmetry::URchangeSymmetry(Shape& target)
     : shape(&target)
     , frameBefore(target.axisFrame)
@@ -35,14 +20,14 @@ bool URchangeSymmetry::execute()
 
 bool URchangeSymmetry::undo()
 {
-    moveFrame(frameAfter, frameBefore);
+    shape->axisFrame.moveIfStillAt(frameAfter, frameBefore);
     tradeSymmetry();
     return true;
 }
 
 bool URchangeSymmetry::redo()
 {
-    moveFrame(frameBefore, frameAfter);
+    shape->axisFrame.moveIfStillAt(frameBefore, frameAfter);
     tradeSymmetry();
     return true;
 }
@@ -56,10 +41,4 @@ void URchangeSymmetry::tradeSymmetry()
     shape->setSymmetry(symmetryOn);
     plane = livePlane;
     symmetryOn = liveOn;
-}
-
-void URchangeSymmetry::moveFrame(const AxisFrame& left, const AxisFrame& wanted)
-{
-    if (sameFrame(shape->axisFrame, left))
-        shape->axisFrame = wanted;
 }

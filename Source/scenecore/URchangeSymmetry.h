@@ -25,8 +25,6 @@ public:
 
 private:
     void tradeSymmetry();
-    // The live frame becomes wanted when it still equals left.
-    void moveFrame(const AxisFrame& left, const AxisFrame& wanted);
 
     Shape* shape;
     AxisFrame frameBefore;

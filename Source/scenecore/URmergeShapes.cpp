@@ -47,14 +47,19 @@ bool URmergeShapes::execute()
     return true;
 }
 
-bool URmergeShapes::restore(const Array<Shape*>& copies)
+// The frame goes with the arrays only where the merge moved it: an axis
+// set since the step is the user's to keep.
+bool URmergeShapes::restore(const Array<Shape*>& copies, const Array<Shape*>& left)
 {
-    if (copies.count != shapes.count)
+    if (copies.count != shapes.count || left.count != shapes.count)
         return false;
     for (int i = 0; i < shapes.count; ++i) {
         Shape* shape = shapes[i];
         TopologyEdit edit(*shape);
+        const AxisFrame live = shape->axisFrame;
         shape->copyFrom(*copies[i]);
+        shape->axisFrame = live;
+        shape->axisFrame.moveIfStillAt(left[i]->axisFrame, copies[i]->axisFrame);
         shape->renumberElements();
     }
     return true;

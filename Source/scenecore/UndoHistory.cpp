@@ -107,6 +107,15 @@ void UndoHistory::joinNewestTwo()
     ++stepMark;
 }
 
+void UndoHistory::reshapeNewest()
+{
+    if (groupDepth > 0 || undoList.isEmpty())
+        return;
+    if (savedPosition == undoList.count)
+        savedPosition = kSavedStateLost;
+    stepMark += 2;
+}
+
 int UndoHistory::newestSerial() const
 {
     return undoList.isEmpty() ? -1 : undoList.last()->serial();

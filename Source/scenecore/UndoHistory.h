@@ -43,6 +43,12 @@ public:
     // prepared for it). A save between the two can no longer be reached.
     // Nothing while a group is open or with fewer than two steps.
     void joinNewestTwo();
+    // The newest undo step now leaves the scene otherwise than when it was
+    // recorded (a tool moving its own step's points further): the mark
+    // moves as for that step taken back and recorded anew, and a save
+    // made since can no longer be reached. Nothing while a group is open
+    // or the list is empty.
+    void reshapeNewest();
     // The serial of the newest undo step (UndoCommand::serial); -1 when
     // there is none.
     int newestSerial() const;

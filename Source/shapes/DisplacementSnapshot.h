@@ -36,7 +36,8 @@ public:
     bool restore(const Array<Face*>* excluded = nullptr);
     // As restore, for undo: every level vertex of a matching face ends
     // holding exactly the vector it held when taken, or none, also where an
-    // edit since spread or baked displacement onto it.
+    // edit since spread or baked displacement onto it; the levels above the
+    // shown one are evaluated too.
     bool restoreExactly();
     // The same onto another shape, which the snapshot follows from now on.
     void restoreTo(Shape& target);
@@ -51,6 +52,7 @@ public:
 
 private:
     bool faceStillMatches(const Record& record, int excludedMark) const;
+    void renewRestoredLevels();
 
     Shape* shape = nullptr;
     Array<Record> faceRecords;

@@ -116,7 +116,7 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
         if (!exact || !shape->levels.mayHoldVectors())
             return false;
         shape->levels.forgetEveryVector();
-        shape->renewPositionsAndNormals();
+        renewRestoredLevels();
         return true;
     }
     const int excludedMark = takeFreshMarks();
@@ -158,8 +158,18 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
     // Vertices whose rows read restored ones move with them; where nothing
     // was given back, every level is already where its rows put it.
     if (restored)
-        shape->renewPositionsAndNormals();
+        renewRestoredLevels();
     return restored;
+}
+
+// A renewal evaluates the levels up to the shown one; undo hands a reader
+// of any level what the step took away, so the levels above follow too.
+void DisplacementSnapshot::renewRestoredLevels()
+{
+    shape->renewPositionsAndNormals();
+    if (exact)
+        for (int level = shape->currentLevel() + 1; level <= shape->topLevel(); ++level)
+            shape->levels.reevaluatePositions(level);
 }
 
 void SubdivisionLevels::propagateDisplacementDown(int from, int to)

@@ -291,6 +291,22 @@ void ManipulationContext::moveByAmount(float newAmount)
     updateShapes();
 }
 
+Array<Vertex*> ManipulationContext::verticesAnAmountMoves() const
+{
+    const int frame = takeFreshMarks();
+    for (Vertex* point : framePoints)
+        point->number = frame;
+    auto hasDirection = [](const Array<Point3D>& list, int i) {
+        return i < list.count && (list[i].x != 0 || list[i].y != 0 || list[i].z != 0);
+    };
+    Array<Vertex*> moved;
+    for (int i = 0; i < vertices.count; ++i)
+        if (vertices[i]->number != frame || hasDirection(directions, i)
+            || (hasNegativeDirections && hasDirection(negativeDirections, i)))
+            moved.append(vertices[i]);
+    return moved;
+}
+
 // Through a context of that shape alone, so that its update (symmetry,
 // seams, repair, normals) reaches no other shape and takes the shape's own
 // mirror plane.

@@ -135,6 +135,9 @@ public:
     // fixed skew of n when there is none or it runs parallel to n.
     void frameFromNormal(const Point3D& n);
     float amount() const { return applied; }
+    // The vertices moveByAmount can move: all but the frame points without
+    // a direction, which stay where they are at any amount.
+    Array<Vertex*> verticesAnAmountMoves() const;
     bool hasVertices() const { return !vertices.isEmpty(); }
     int orientationMode() const { return orienting; }
     // Where the mode is kept, for the on-screen buttons that show it.

@@ -436,6 +436,9 @@ private:
     // history marks start at 0, so this matches none.
     static constexpr int kNoOwnStep = -1;
     int ownStepMark = kNoOwnStep;
+    // The history's newestStepMark when an amount last recorded its move
+    // into the tool's step: while it stands, that record holds the points.
+    int amountMoveMark = kNoOwnStep;
     // The option group whose default amount the active value tool started
     // with; -1 while it started with none.
     int amountGroup = -1;

@@ -2,6 +2,7 @@
 // and the amounts typed into the tool options.
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneCommandManager.h"
+#include "scenecore/UndoHistory.h"
 #include "tools/SceneToolManager.h"
 #include "tools/Tool.h"
 
@@ -35,6 +36,9 @@ void SceneToolManager::moveByAmountWhileActive(Tool& tool, float amount)
 
 // The move joins the tool's step, so that undo takes back the tool with the
 // amount it ended at and redo brings back that amount, not the first one.
+// A point move trades the positions it keeps with the live ones, so the
+// first amount's record already holds where every point stood before the
+// amounts: later amounts of the same step only move the points.
 void SceneToolManager::reshapeOwnStep(float amount)
 {
     if (amount == context.amount())
@@ -43,11 +47,16 @@ void SceneToolManager::reshapeOwnStep(float amount)
         context.moveByAmount(amount);
         return;
     }
-    SceneCommandManager& commands = commandManagerOf(*managerTable());
-    commands.recordContextMove(context);
-    commands.editHistory().joinNewestTwo();
+    UndoHistory& history = commandManagerOf(*managerTable()).editHistory();
+    if (amountMoveMark == history.newestStepMark()) {
+        history.reshapeNewest();
+    } else {
+        commandManagerOf(*managerTable()).recordAmountMove(context);
+        history.joinNewestTwo();
+    }
     context.moveByAmount(amount);
     claimNewestStep();
+    amountMoveMark = history.newestStepMark();
 }
 
 // clang-format off

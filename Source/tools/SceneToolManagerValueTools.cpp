@@ -45,7 +45,7 @@ void SceneToolManager::applyDefaultAmount(SettingsGroup optionGroup)
     const float amount = defaultAmount(*managerTable(), optionGroup);
     if (amount == 0)
         return;
-    commandManagerOf(*managerTable()).recordContextMove(context);
+    commandManagerOf(*managerTable()).recordAmountMove(context);
     context.moveByAmount(amount);
 }
 

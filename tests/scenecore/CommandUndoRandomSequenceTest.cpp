@@ -327,19 +327,19 @@ std::vector<Sequence> seeds(unsigned first, unsigned count, int steps, bool with
 }
 
 // Seeds beyond the run's, to probe: VANTO_UNDO_SEEDS="first-last" or one
-// seed, each run with and without UV views; or the steps of a failure's
-// replay, to cut it down: VANTO_UNDO_REPLAY="...".
-std::vector<Sequence> probedSeeds(bool withUvViews)
+// seed, each run plainly, with UV views and with tool starts; or the steps
+// of a failure's replay, to cut it down: VANTO_UNDO_REPLAY="...".
+std::vector<Sequence> probedSeeds(bool withUvViews, bool withToolStarts = false)
 {
     if (const char* replay = std::getenv("VANTO_UNDO_REPLAY"))
-        return { { 0, kMaximumReplaySteps, withUvViews, false, replay } };
+        return { { 0, kMaximumReplaySteps, withUvViews, withToolStarts, replay } };
     const char* given = std::getenv("VANTO_UNDO_SEEDS");
     if (!given)
         return {};
     char* rest = nullptr;
     const unsigned long first = std::strtoul(given, &rest, 10);
     const unsigned long last = *rest == '-' ? std::strtoul(rest + 1, nullptr, 10) : first;
-    return seeds(unsigned(first), unsigned(std::max(last, first) - first + 1), 60, withUvViews);
+    return seeds(unsigned(first), unsigned(std::max(last, first) - first + 1), 60, withUvViews, withToolStarts);
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 100, 60)));
@@ -368,9 +368,19 @@ const Sequence kCutDownSeeds[] = {
     // Seed 120: undoing Mirror Geometry after Set Object Axis keeps the axis
     // the user set, which no step recorded.
     { 120, kMaximumReplaySteps, false, true, "s0:0.2 67 65" },
+    // Seed 10719: undoing Bridge on two objects, which merges the second
+    // into the first, keeps the axis Recenter Object Axis gave the first
+    // after the step.
+    { 10719, kMaximumReplaySteps, false, false, "i1 s4:0.0,1.0 231 66 232" },
+    // Seed 89 with tool starts: an amount under Shell, the object's axis
+    // among the points it may move, then Recenter Object Axis; undoing the
+    // step must leave the axis the user set, which the amount never moved.
+    { 89, kMaximumReplaySteps, false, true, "205 178 66 100054 232" },
 };
 INSTANTIATE_TEST_SUITE_P(CutDownSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(kCutDownSeeds));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
 INSTANTIATE_TEST_SUITE_P(UvViewsProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(true)));
+INSTANTIATE_TEST_SUITE_P(
+    ToolStartProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false, true)));
 
 } // namespace

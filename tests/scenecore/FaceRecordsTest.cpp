@@ -50,6 +50,7 @@ TEST_F(FaceRecords, TurnedFacesAreTurnedBackOnlyWhereTheEditTurnedThem)
     cube.reverseFaces(listOf({ 0 }));
     record.execute();
     EXPECT_EQ(record.changedCount(), 1);
+    EXPECT_EQ(record.copiedCount(), 0) << "a turn keeps no copy";
     record.undo();
     EXPECT_EQ(cornersOf(*cube.faces[0]), first);
     EXPECT_EQ(cornersOf(*cube.faces[1]), second);
@@ -61,6 +62,91 @@ TEST_F(FaceRecords, TurnedFacesAreTurnedBackOnlyWhereTheEditTurnedThem)
     whole.undo();
     EXPECT_EQ(cornersOf(*cube.faces[0]), first) << "whole shapes turn every face";
     EXPECT_NE(cornersOf(*cube.faces[1]), second);
+}
+
+// Every corner of the outer loop and the holes, in order: vertex, edge and
+// texture pair.
+std::vector<const void*> loopsOf(const Face& face)
+{
+    std::vector<const void*> out;
+    auto add = [&out](const Face& loop) {
+        out.push_back(nullptr);
+        for (const FaceCorner& corner : loop.corners)
+            out.insert(out.end(), { corner.vertex, corner.edge });
+    };
+    add(face);
+    for (const Face& hole : face.holes)
+        add(hole);
+    return out;
+}
+
+std::vector<float> texturesOf(const Face& face)
+{
+    std::vector<float> out;
+    for (const FaceCorner& corner : face.corners)
+        out.insert(out.end(), { corner.u, corner.v, corner.w });
+    for (const Face& hole : face.holes)
+        for (const FaceCorner& corner : hole.corners)
+            out.insert(out.end(), { corner.u, corner.v, corner.w });
+    return out;
+}
+
+// Turns of some loops are kept as which loops turned, turned again exactly;
+// only a face whose corners moved otherwise keeps copies of its loops.
+TEST_F(FaceRecords, TurnedLoopsAreTurnedBackAndOnlyOtherChangesKeepCopies)
+{
+    const struct {
+        const char* edit;
+        void (*change)(Face&);
+        int copied;
+    } cases[] = {
+        { "every loop turned", [](Face& face) { face.reverse(); }, 0 },
+        { "the hole alone", [](Face& face) { face.holes[0].reverse(); }, 0 },
+        { "the outer loop alone",
+            [](Face& face) {
+                face.reverse();
+                face.holes[0].reverse();
+            },
+            0 },
+        { "the first corner moved",
+            [](Face& face) {
+                const FaceCorner first = face.corners[0];
+                face.corners.removeAt(0);
+                face.corners.append(first);
+            },
+            1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        Shape frame;
+        mesh_fixtures::buildFilledHole(frame);
+        frame.renumberElements();
+        Face& face = *frame.faces[0];
+        float u = 0;
+        for (FaceCorner& corner : face.corners)
+            corner.u = u++;
+        for (FaceCorner& corner : face.holes[0].corners)
+            corner.v = u++;
+        Array<Shape*> owner;
+        owner.append(&frame);
+        const std::vector<const void*> before = loopsOf(face);
+        const std::vector<float> texturesBefore = texturesOf(face);
+        URchangeFaceNormals record(frame.faces, owner);
+        c.change(face);
+        const std::vector<const void*> after = loopsOf(face);
+        const std::vector<float> texturesAfter = texturesOf(face);
+        record.execute();
+        EXPECT_EQ(record.changedCount(), 1);
+        EXPECT_EQ(record.copiedCount(), c.copied);
+        for (int round = 0; round < 2; ++round) {
+            record.undo();
+            EXPECT_EQ(loopsOf(face), before) << "undo " << round;
+            EXPECT_EQ(texturesOf(face), texturesBefore) << "undo " << round;
+            record.redo();
+            EXPECT_EQ(loopsOf(face), after) << "redo " << round;
+            EXPECT_EQ(texturesOf(face), texturesAfter) << "redo " << round;
+        }
+    }
 }
 
 TEST_F(FaceRecords, TextureCoordinatesAndSeamsComeBackButNotOntoAReshapedFace)

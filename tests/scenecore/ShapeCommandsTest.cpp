@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +135,52 @@ TEST_F(ShapeCommands, ClearHigherSubdivisionIsOneUndoStepThatGivesThePaintedLeve
     ASSERT_EQ(cube->currentLevel(), cube->topLevel());
     run(Command::ClearHigherSubdivision);
     EXPECT_EQ(edits.redoCount(), 1) << "with nothing to clear the step undone stays to redo";
+}
+
+// Each step up evaluates the level it shows, yet a reader of the hidden
+// levels (a save, a bake) takes them as they stand: undo must give every
+// level back its positions, the displaced ones below the top included.
+TEST_F(ShapeCommands, UndoOfClearHigherSubdivisionGivesEveryLevelItsPositionsBack)
+{
+    Shape* cube = scene.addCube();
+    controller.selectionManager().selectionChanged(true);
+    for (int i = 0; i < 3; ++i)
+        run(Command::Subdivide);
+    cube->setLevelDisplacement(2, 5, Point3D(0.02f, -0.02f, -0.05f));
+    cube->setLevelDisplacement(3, 9, Point3D(0, 0.1f, 0.25f));
+    cube->renewPositionsAndNormals();
+    run(Command::Unsubdivide);
+    run(Command::Unsubdivide);
+    auto positions = [cube] {
+        std::vector<std::vector<Point3D>> levels;
+        for (int level = 0; level <= cube->topLevel(); ++level) {
+            const LevelView view = cube->levelView(level);
+            levels.emplace_back();
+            for (int v = 0; v < view.vertexCount(); ++v)
+                levels.back().push_back(view.position(v));
+        }
+        return levels;
+    };
+    auto expectSame = [](const std::vector<std::vector<Point3D>>& now,
+                          const std::vector<std::vector<Point3D>>& expected, const char* when) {
+        ASSERT_EQ(now.size(), expected.size()) << when;
+        for (size_t level = 0; level < now.size(); ++level) {
+            ASSERT_EQ(now[level].size(), expected[level].size()) << when << ", level " << level;
+            for (size_t v = 0; v < now[level].size(); ++v)
+                EXPECT_POINT_NEAR(now[level][v], expected[level][v], 1e-6f)
+                    << when << ", level " << level << " vertex " << v;
+        }
+    };
+    const auto before = positions();
+    run(Command::ClearHigherSubdivision);
+    const auto cleared = positions();
+    ASSERT_EQ(cleared.size(), 2u);
+    for (int round = 0; round < 2; ++round) {
+        run(Command::Undo);
+        expectSame(positions(), before, "undone");
+        run(Command::Redo);
+        expectSame(positions(), cleared, "redone");
+    }
 }
 
 TEST_F(ShapeCommands, AHeldLevelKeyShowsTheOtherLevelOnlyWhileHeld)

@@ -144,6 +144,28 @@ constexpr OptionChange kOptionChanges[] = {
     { SettingsGroup::Smooth, "Iterations", 3 },
 };
 
+// The amounts a user types or drags into a tool's options while the tool
+// is active, each option with the command its field runs at every change.
+struct ToolAmount {
+    SettingsGroup group;
+    Command apply;
+};
+
+constexpr ToolAmount kToolAmounts[] = {
+    { SettingsGroup::Bevel, Command::ApplyBevel },
+    { SettingsGroup::Extrude, Command::ApplyExtrude },
+    { SettingsGroup::Shell, Command::ApplyShell },
+};
+
+// The place of a group's "Default Amount" in kOptionChanges.
+inline int amountOption(SettingsGroup group)
+{
+    for (size_t i = 0; i < std::size(kOptionChanges); ++i)
+        if (kOptionChanges[i].group == group && std::string(kOptionChanges[i].item) == "Default Amount")
+            return int(i);
+    return -1;
+}
+
 // One session over a scene: each step is a selection change, an option
 // change or a command, taken from the seed or read back from a replay.
 class Session {
@@ -174,7 +196,8 @@ public:
 
     // Files a Load Into Scene step may read; without them no step loads.
     void offerImports(std::vector<std::string> paths) { imports = std::move(paths); }
-    // From now on a quarter of the steps start a tool (kToolStarts).
+    // From now on a quarter of the steps start a tool (kToolStarts), and an
+    // eighth of the others change a tool's amount (kToolAmounts).
     void startToolsOften() { toolStartsOften = true; }
     // From now on a quarter of the steps paint a stroke on an object's shown
     // level or step the shown level of the selected objects up or down.
@@ -194,6 +217,8 @@ public:
         }
         if (toolStartsOften && pick(4) == 0)
             return runCommand(commandNumber(kToolStarts[pick(int(std::size(kToolStarts)))]));
+        if (toolStartsOften && pick(8) == 0)
+            return changeToolAmount();
         if (levelStepsAndStrokesOften && pick(4) == 0) {
             switch (pick(4)) {
             case 0:
@@ -471,6 +496,16 @@ private:
         }
         if (URpaintDisplacement* record = stroke.end())
             controller.commandManager().recordUndo(record);
+    }
+
+    // The option changed and applied as its field applies it; the option
+    // change and the command are logged as two steps.
+    int changeToolAmount()
+    {
+        const ToolAmount& amount = kToolAmounts[pick(int(std::size(kToolAmounts)))];
+        const int option = amountOption(amount.group);
+        changeOption(option, pick(kOptionChanges[option].values));
+        return runCommand(commandNumber(amount.apply));
     }
 
     void changeOption(int chosen, int value)

@@ -7,6 +7,7 @@
 #include "prefs/SettingsGroupIds.h"
 #include "scene/Light.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/UndoCommand.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/GLTestContext.h"
@@ -289,18 +290,21 @@ TEST_F(ToolManagerCommands, TheExtrudeAmountMovesTheContextFromItsStartWhateverT
 
 // The extrude amount reshapes whichever tool owns the newest step, with
 // another group's amount than the tool started from. A scene saved before
-// the amount changed then differs from its file.
+// the amount changed then differs from its file. A number field applies
+// at every key and drag step: the step's first amount records the points
+// once, and later amounts only move them.
 TEST_F(ToolManagerCommands, AnAmountMovesTheActiveToolsNewestStepWithinIt)
 {
     const struct {
         Command tool;
         SettingsGroup amountGroup;
         Command amount;
-        float value; // unlike the amount the tool started from
+        float values[2]; // unlike the amount the tool started from, and each other
     } cases[] = {
-        { Command::Bevel, SettingsGroup::Bevel, Command::ApplyBevel, 0.3f },
-        { Command::Shell, SettingsGroup::Shell, Command::ApplyShell, 0.3f },
-        { Command::Shell, SettingsGroup::Extrude, Command::ApplyExtrude, 0.2f },
+        { Command::Bevel, SettingsGroup::Bevel, Command::ApplyBevel, { 0.3f, 0.4f } },
+        { Command::Shell, SettingsGroup::Shell, Command::ApplyShell, { 0.3f, 0.1f } },
+        { Command::Shell, SettingsGroup::Extrude, Command::ApplyExtrude, { 0.2f, 0.35f } },
+        { Command::LocalMove, SettingsGroup::LocalMove, Command::ApplyLocalMove, { 0.2f, 0.3f } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(commandNumber(c.amount));
@@ -311,14 +315,22 @@ TEST_F(ToolManagerCommands, AnAmountMovesTheActiveToolsNewestStepWithinIt)
         const std::vector<float> start = state(*shape);
         run(c.tool);
         const int steps = edits.undoCount();
-        edits.markSaved();
-        const std::vector<float> opened = state(*shape);
-        *application.preferences().prefFloatAddress(c.amountGroup, "Default Amount") = c.value;
-        run(c.amount);
-        const std::vector<float> reshaped = state(*shape);
-        EXPECT_NE(reshaped, opened);
+        std::vector<float> reshaped = state(*shape);
+        int recordsBuilt = 0;
+        for (float value : c.values) {
+            edits.markSaved();
+            const int mark = edits.newestStepMark();
+            *application.preferences().prefFloatAddress(c.amountGroup, "Default Amount") = value;
+            const int firstSerial = UndoCommand::nextSerial();
+            run(c.amount);
+            recordsBuilt += UndoCommand::nextSerial() > firstSerial;
+            EXPECT_NE(state(*shape), reshaped) << value;
+            EXPECT_TRUE(edits.isModified()) << value << ": the step saved no longer holds what the scene shows";
+            EXPECT_NE(edits.newestStepMark(), mark) << value << ": the newest step changed";
+            reshaped = state(*shape);
+        }
+        EXPECT_EQ(recordsBuilt, 1) << "one point move for the step, whatever the number of amounts";
         EXPECT_EQ(edits.undoCount(), steps);
-        EXPECT_TRUE(edits.isModified()) << "the step saved no longer holds what the scene shows";
         run(Command::Undo);
         EXPECT_EQ(state(*shape), start);
         run(Command::Redo);
