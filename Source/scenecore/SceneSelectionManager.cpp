@@ -151,7 +151,13 @@ Array<Shape*> SceneSelectionManager::shapesForShell() const
         out = objects;
     if (out.isEmpty())
         objectManagerOf(*managerTable()).currentShapes(out, false, false);
-    return out;
+    // A light's vertex list holds its own position and target, which no
+    // shell may copy into it, and an instance has no mesh of its own.
+    Array<Shape*> meshes;
+    for (Shape* shape : out)
+        if (shape->isEditableMesh())
+            meshes.append(shape);
+    return meshes;
 }
 
 Point3D SceneSelectionManager::selectionCentre() const

@@ -141,7 +141,7 @@ public:
     Array<Vertex*> effectiveVertices(bool expand) const;
     Array<Shape*> effectiveShapes() const;
     // The effective shapes, else the selected objects, else every selectable
-    // object of the space.
+    // object of the space; only those that are editable meshes.
     Array<Shape*> shapesForShell() const;
 
     // Object mode: the (mean) axis origin of the selected objects; other

@@ -376,6 +376,10 @@ const Sequence kCutDownSeeds[] = {
     // among the points it may move, then Recenter Object Axis; undoing the
     // step must leave the axis the user set, which the amount never moved.
     { 89, kMaximumReplaySteps, false, true, "205 178 66 100054 232" },
+    // Seeds 22756, 25424, 30407, 30448 and 22214: Shell on every selected
+    // object copied the light's position and target into its vertex list,
+    // which Apply Light Options remakes and undo could not give back.
+    { 22756, kMaximumReplaySteps, false, false, "i1 307 s1:11.5 66 100072" },
 };
 INSTANTIATE_TEST_SUITE_P(CutDownSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(kCutDownSeeds));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
