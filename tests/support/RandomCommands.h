@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace random_commands {
@@ -208,6 +209,8 @@ public:
     {
         if (replaying)
             return replayStep(script[next++]);
+        if (std::exchange(deleteNext, false))
+            return runCommand(commandNumber(Command::Delete));
         // A user who started the surface tool often leaves it again at once
         // (which takes back the empty object it made).
         const Array<Tool*>& active = controller.toolManager().activeTools();
@@ -332,6 +335,11 @@ private:
         static constexpr int kModes[] = { kObjectMode, kVertexMode, kEdgeMode, kFaceMode };
         const int mode = kModes[pick(4)];
         const Array<Shape*>& shapes = controller.objectManager().shapes3D();
+        if (mode == kVertexMode && !shapes.isEmpty() && pick(2) == 0) {
+            select(mode, verticesApart());
+            deleteNext = pick(2) == 0;
+            return;
+        }
         std::vector<Choice> chosen;
         const int n = shapes.isEmpty() ? 0 : 1 + pick(3);
         for (int i = 0; i < n; ++i) {
@@ -341,6 +349,42 @@ private:
                 chosen.push_back({ shape, mode == kObjectMode ? 0 : pick(count) });
         }
         select(mode, chosen);
+    }
+
+    // One vertex of an object, or a few that share no face: what a user
+    // deletes a vertex at a time, and what Delete takes out in place where
+    // each lies inside a closed fan; a uniform choice seldom makes it.
+    std::vector<Choice> verticesApart()
+    {
+        // Only the objects a component mode keeps active offer their vertices:
+        // those selected, or every object where none is.
+        const Array<Shape*>& shapes = controller.objectManager().shapes3D();
+        const Array<Shape*>& active = controller.selectionManager().selectedObjects();
+        int shapeIndex = active.isEmpty() ? -1 : shapes.indexOf(active[pick(active.count)]);
+        if (shapeIndex < 0)
+            shapeIndex = pick(shapes.count);
+        const Shape& shape = *shapes[shapeIndex];
+        std::vector<Choice> chosen;
+        if (shape.vertices.isEmpty())
+            return chosen;
+        const int wanted = 1 + pick(3);
+        Array<Vertex*> near;
+        Array<Vertex*> corners;
+        for (int tries = 0; tries < 4 * wanted && int(chosen.size()) < wanted; ++tries) {
+            const int element = pick(shape.vertices.count);
+            Vertex* vertex = shape.vertices[element];
+            if (near.contains(vertex))
+                continue;
+            chosen.push_back({ shapeIndex, element });
+            for (const Face* face : shape.faces) {
+                corners.clear();
+                face->collectVertices(corners, true);
+                if (corners.contains(vertex))
+                    for (Vertex* corner : corners)
+                        near.appendUnique(corner);
+            }
+        }
+        return chosen;
     }
 
     static int elementCount(const Shape& shape, int mode)
@@ -530,6 +574,8 @@ private:
     std::vector<std::string> imports;
     bool toolStartsOften = false;
     bool levelStepsAndStrokesOften = false;
+    // A vertex selection apart is often deleted at once, as its own step.
+    bool deleteNext = false;
     bool replaying = false;
     std::vector<std::string> script;
     size_t next = 0;
