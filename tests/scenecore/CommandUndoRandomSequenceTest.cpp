@@ -376,6 +376,18 @@ const Sequence kCutDownSeeds[] = {
     // among the points it may move, then Recenter Object Axis; undoing the
     // step must leave the axis the user set, which the amount never moved.
     { 89, kMaximumReplaySteps, false, true, "205 178 66 100054 232" },
+    // Seed 21869, also with UV views: a vertex picked alone on an object
+    // outside the active set, under the merge tool, must keep no flag that a
+    // later rebuild (undoing a file loaded into the scene) would list.
+    { 21869, kMaximumReplaySteps, false, false, "i0 s0:1.4,1.4 73 s4:1.0,8.0,10.0 i0 68" },
+    { 21869, kMaximumReplaySteps, true, false, "i0 s0:1.4,1.4 73 s4:1.0,8.0,10.0 i0 68" },
+    // Seed 30056: the topology brush ends the shell manipulator, whose
+    // faces turned; undoing the load that follows ends the brush, and the
+    // covered vertices must already stand in the faces' new order.
+    { 30056, kMaximumReplaySteps, false, false, "307 i1 i0 s2:4.0,4.1 66 239 i0 68" },
+    // Seed 24716: Cut while its split tool is active records no second
+    // start, whose undo would leave object mode under the first start.
+    { 24716, kMaximumReplaySteps, false, false, "178 178 68" },
 };
 INSTANTIATE_TEST_SUITE_P(CutDownSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(kCutDownSeeds));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
