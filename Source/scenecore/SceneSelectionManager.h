@@ -303,6 +303,9 @@ private:
     void rebuildCoveredVertices();
     // Outside object mode the active set must survive subtracting elements.
     void reselectActiveSet();
+    // Outside object mode the lists hold only elements of flagged shapes: an
+    // entry no flagged shape holds loses the flag the edit gave it.
+    void unflagEntriesOutsideActiveSet(const Array<Geometry*>& list);
 
     int mode = kObjectMode;
     bool multiChosen = false;

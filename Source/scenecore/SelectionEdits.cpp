@@ -10,6 +10,8 @@
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
+#include <algorithm>
+
 namespace {
 
 // Shapes may always carry the flag (outside object mode they form the active
@@ -42,7 +44,40 @@ void selectIfShown(int mode, Geometry* item)
         item->setFlag(kSelected);
 }
 
+// Whether the list holds the element: where its index says, or, as an index
+// may be stale, anywhere.
+template <class T> bool holds(const Array<T*>& list, const Geometry* element, bool anywhere)
+{
+    if (!anywhere)
+        return list.isValidIndex(element->index) && list[element->index] == element;
+    return std::find(list.begin(), list.end(), element) != list.end();
+}
+
+bool heldByFlaggedShape(const Geometry* element, const Array<Shape*>& space)
+{
+    const ElementType type = element->elementType();
+    for (const bool anywhere : { false, true })
+        for (const Shape* shape : space)
+            if (shape->isSelected()
+                && ((type == ElementType::Vertex && holds(shape->vertices, element, anywhere))
+                    || (type == ElementType::Edge && holds(shape->edges, element, anywhere))
+                    || (type == ElementType::Face && holds(shape->faces, element, anywhere))))
+                return true;
+    return false;
+}
+
 } // namespace
+
+void SceneSelectionManager::unflagEntriesOutsideActiveSet(const Array<Geometry*>& list)
+{
+    if (mode == kObjectMode)
+        return;
+    Array<Shape*> space;
+    currentShapes(space);
+    for (Geometry* item : list)
+        if (item->isSelected() && item->elementType() != ElementType::Mesh && !heldByFlaggedShape(item, space))
+            item->clearFlag(kSelected);
+}
 
 void SceneSelectionManager::reselectActiveSet()
 {
@@ -58,6 +93,7 @@ void SceneSelectionManager::selectElements(const Array<Geometry*>& list)
         return;
     for (Geometry* item : list)
         selectIfShown(mode, item);
+    unflagEntriesOutsideActiveSet(list);
     selectionChangedAt(list, true);
 }
 
@@ -86,6 +122,7 @@ void SceneSelectionManager::toggleElements(const Array<Geometry*>& list)
         item->key = done;
     }
     reselectActiveSet();
+    unflagEntriesOutsideActiveSet(list);
     selectionChangedAt(list, true);
 }
 
@@ -103,6 +140,7 @@ void SceneSelectionManager::replaceSelection(const Array<Geometry*>& list)
     }
     for (Geometry* item : list)
         selectIfShown(mode, item);
+    unflagEntriesOutsideActiveSet(list);
     selectionChangedAt(list, true);
 }
 

@@ -90,6 +90,10 @@ void SceneToolManager::appendActiveTool(Tool& tool)
 
 void SceneToolManager::activateFirst(Tool& tool)
 {
+    // A restart would record a second start, whose undo ends the tool and
+    // leaves another mode than the first start's step had.
+    if (active.count == 1 && active[0] == &tool)
+        return;
     endAllTools();
     appendActiveTool(tool);
     tool.start();
@@ -128,9 +132,16 @@ void SceneToolManager::endAllTools()
     Array<Tool*> ending;
     ending.assign(active);
     active.clear();
-    for (Tool* tool : ending)
+    bool heldSelection = false;
+    for (Tool* tool : ending) {
+        heldSelection = heldSelection || !tool->allowsSelectionChange();
         tool->end();
+    }
     active.clear();
+    // The lists a tool held stand behind the flags its edits changed; they
+    // catch up before the next tool takes them, or a later undo would.
+    if (heldSelection)
+        selectionManagerOf(*managerTable()).selectionChanged(true);
 }
 
 void SceneToolManager::endTemporaryTools()

@@ -159,7 +159,8 @@ public:
     void stopDragging();
 
     // The active list. endAllTools ends every active tool and leaves the list
-    // empty; endTemporaryTools ends every tool that is not a transform
+    // empty, rebuilding the selection when one of them held it;
+    // endTemporaryTools ends every tool that is not a transform
     // manipulator (the default tool returns to an empty list), then the
     // current selection is handed to the tools again with recentring;
     // restoreDefaultTool leaves the default tool alone active.
@@ -399,7 +400,7 @@ private:
     }
     // The one way of starting the tools that begin alone: every active tool
     // ends, the tool becomes the only active tool, then it starts; a tool
-    // that cannot work ends itself.
+    // that cannot work ends itself. One already alone active stays as it is.
     void activateFirst(Tool& tool);
     // A press for the tools that take presses first, or for the others;
     // none while Tab is held.

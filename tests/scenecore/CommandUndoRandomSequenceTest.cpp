@@ -380,6 +380,18 @@ const Sequence kCutDownSeeds[] = {
     // object copied the light's position and target into its vertex list,
     // which Apply Light Options remakes and undo could not give back.
     { 22756, kMaximumReplaySteps, false, false, "i1 307 s1:11.5 66 100072" },
+    // Seed 21869, also with UV views: a vertex picked alone on an object
+    // outside the active set, under the merge tool, must keep no flag that a
+    // later rebuild (undoing a file loaded into the scene) would list.
+    { 21869, kMaximumReplaySteps, false, false, "i0 s0:1.4,1.4 73 s4:1.0,8.0,10.0 i0 68" },
+    { 21869, kMaximumReplaySteps, true, false, "i0 s0:1.4,1.4 73 s4:1.0,8.0,10.0 i0 68" },
+    // Seed 30056: the topology brush ends the shell manipulator, whose
+    // faces turned; undoing the load that follows ends the brush, and the
+    // covered vertices must already stand in the faces' new order.
+    { 30056, kMaximumReplaySteps, false, false, "307 i1 i0 s2:4.0,4.1 66 239 i0 68" },
+    // Seed 24716: Cut while its split tool is active records no second
+    // start, whose undo would leave object mode under the first start.
+    { 24716, kMaximumReplaySteps, false, false, "178 178 68" },
 };
 INSTANTIATE_TEST_SUITE_P(CutDownSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(kCutDownSeeds));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
